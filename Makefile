@@ -1,0 +1,33 @@
+# The two entry points of the README: `make run` and `make test`. Both set up the machine first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup configure build run test bench check format clean
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Until the desktop window lands, running the app means a headless tour of every scene.
+run: build
+	@$(BUILD)/orrery drive scripts/tour.drive
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@bench/run $(BUILD)
+
+check: build
+	@$(BUILD)/orrery check
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+
+clean:
+	@rm -rf $(BUILD)

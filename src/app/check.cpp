@@ -1,0 +1,42 @@
+#include "app/check.hpp"
+
+#include <iostream>
+#include <string>
+
+#include "engine/scene_file.hpp"
+
+namespace orrery {
+
+int checkMain(int argc, char** argv, const std::filesystem::path& defaultContent) {
+  std::filesystem::path content = defaultContent;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--content" && i + 1 < argc) {
+      content = argv[++i];
+    } else {
+      std::cerr << "usage: orrery check [--content DIR]\n";
+      return 2;
+    }
+  }
+  engine::SceneLibrary library(content);
+  const auto names = library.sceneNames();
+  if (names.empty()) {
+    std::cerr << "orrery check: no scenes in " << (content / "scenes").string() << "\n";
+    return 2;
+  }
+  int bad = 0;
+  for (const auto& name : names) {
+    try {
+      const auto scene = library.load(name);
+      std::cout << name << ": " << scene->objects.size() << " objects\n";
+    } catch (const engine::SceneFileError& e) {
+      std::cerr << e.what() << "\n";
+      ++bad;
+    }
+  }
+  std::cout << names.size() - static_cast<std::size_t>(bad) << " of " << names.size()
+            << " scenes sound\n";
+  return bad ? 2 : 0;
+}
+
+}  // namespace orrery

@@ -1,0 +1,267 @@
+#include "app/drive/driver.hpp"
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <ostream>
+
+#include "engine/binding.hpp"
+
+#ifndef ORRERY_PACKAGE_ID
+#define ORRERY_PACKAGE_ID "com.orrery.solarsystem"
+#endif
+
+namespace drive {
+
+std::vector<std::string> splitLine(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size()) c = line[i++];
+        word += c;
+      }
+      if (!closed) throw DriveError("a quoted word is not closed");
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        word += line[i++];
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+Driver::Driver(Options options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err), scenes_(options_.content) {
+  std::filesystem::path file;
+  if (options_.settings) {
+    file = *options_.settings;
+  } else {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orrery-drive-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) tempDir_ = pattern;
+    file = tempDir_.empty() ? std::filesystem::path("/dev/null") : tempDir_ / "settings.json";
+  }
+  settings_ = std::make_unique<platform::SettingsFile>(file, [this](const std::string& m) { warn(m); });
+}
+
+Driver::~Driver() {
+  world_.reset();
+  if (!tempDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
+  }
+}
+
+void Driver::warn(const std::string& message) { err_ << "orrery: warning: " << message << "\n"; }
+
+void Driver::print(const Json& j) { out_ << j.dump() << "\n"; }
+
+engine::World& Driver::world() {
+  if (!world_) throw DriveError("no app is running: begin with start SCENE or fixture CLASS");
+  return *world_;
+}
+
+void Driver::newRun(const engine::SceneDesc& scene) {
+  world_.reset();  // the previous run ends, and process-wide references with it
+  settings_->reload();
+  audio_ = std::make_unique<platform::RecordingAudio>(log_);
+  app_ = std::make_unique<platform::RecordingApplication>(
+      log_, options_.packageId.empty() ? std::string(ORRERY_PACKAGE_ID) : options_.packageId);
+  platform_ = engine::Platform{};
+  platform_.adPrimary = &adPrimary;
+  platform_.adSecondary = &adSecondary;
+  platform_.settings = settings_.get();
+  platform_.audio = audio_.get();
+  platform_.app = app_.get();
+  musicStarts = 0;
+  pendingTouches.clear();
+  world_ = std::make_unique<engine::World>(platform_, *this, &scenes_);
+  world_->replaceScene(scene);
+}
+
+void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& action) {
+  engine::World& w = world();
+  w.input().touches = std::move(pendingTouches);
+  pendingTouches.clear();
+  w.beginFrame(frameDt);
+  if (action) action(w);
+  w.endFrame();
+}
+
+// ---- names ----
+
+const engine::ClassInfo& Driver::classNamed(const std::string& name) const {
+  const engine::ClassInfo* cls = engine::Registry::instance().find(name);
+  if (!cls) throw DriveError("no behaviour class named \"" + name + "\"");
+  return *cls;
+}
+
+engine::Behaviour& Driver::behaviour(const std::string& ref) {
+  std::string name = ref;
+  std::size_t k = 0;
+  if (const auto hash = ref.find('#'); hash != std::string::npos) {
+    name = ref.substr(0, hash);
+    const std::string index = ref.substr(hash + 1);
+    if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) {
+      throw DriveError("\"" + ref + "\": the number after '#' must be a whole number");
+    }
+    k = std::stoul(index);
+  }
+  const engine::ClassInfo& cls = classNamed(name);
+  engine::Behaviour* found = nullptr;
+  std::size_t seen = 0;
+  world().forEachObject([&](engine::Object& o) {
+    for (const auto& b : o.behaviours()) {
+      if (!found && &b->classInfo() == &cls && seen++ == k) found = b.get();
+    }
+  });
+  if (!found) {
+    throw DriveError(k == 0 ? "no " + name + " behaviour in the scene"
+                            : "no " + name + "#" + std::to_string(k) + " behaviour in the scene");
+  }
+  return *found;
+}
+
+std::pair<engine::Behaviour*, const engine::SlotInfo*> Driver::slot(const std::string& ref) {
+  const auto dot = ref.find('.');
+  if (dot == std::string::npos) throw DriveError("\"" + ref + "\" is not CLASS.slot");
+  engine::Behaviour& b = behaviour(ref.substr(0, dot));
+  const std::string name = ref.substr(dot + 1);
+  const engine::SlotInfo* s = b.classInfo().slot(name);
+  if (!s) throw DriveError(b.classInfo().name + " has no slot \"" + name + "\"");
+  return {&b, s};
+}
+
+engine::Object& Driver::object(const std::string& ref) {
+  if (!ref.empty() && ref.front() == '/') {
+    engine::Object* o = world().findPath(ref);
+    if (!o) throw DriveError("no object at path \"" + ref + "\"");
+    return *o;
+  }
+  if (ref.find('.') == std::string::npos) return behaviour(ref).host();
+  const auto [b, s] = slot(ref);
+  if (!s->referencesObject()) throw DriveError("\"" + ref + "\" names a picture, not an object");
+  engine::Object* o = s->slot(*b).object();
+  if (!o) throw DriveError("slot \"" + ref + "\" references no existing object");
+  return *o;
+}
+
+// ---- the engine's events ----
+
+void Driver::loadRequested(std::string_view scene) {
+  log_.add(Json{{"e", "load"}, {"scene", scene}});
+}
+void Driver::loaded(std::string_view scene) { log_.add(Json{{"e", "loaded"}, {"scene", scene}}); }
+void Driver::loadFailed(std::string_view scene, std::string_view why) {
+  log_.add(Json{{"e", "load-failed"}, {"scene", scene}});
+  err_ << "orrery: cannot load scene \"" << scene << "\": " << why << "\n";
+}
+void Driver::fault(std::string_view in, std::string_view slot, std::string_view what) {
+  Json e{{"e", "fault"}, {"in", in}};
+  if (!slot.empty()) e["slot"] = slot;
+  e["what"] = what;
+  log_.add(std::move(e));
+  err_ << "orrery: fault in " << in << ": " << what << "\n";
+}
+void Driver::delayedCall(std::string_view op) { log_.add(Json{{"e", "call"}, {"op", op}}); }
+void Driver::removed(const engine::Object& object) {
+  log_.add(Json{{"e", "remove"}, {"object", object.path()}});
+}
+void Driver::pictureChanged(const engine::Object& object, std::string_view picture) {
+  log_.add(Json{{"e", "image"}, {"object", object.path()}, {"picture", picture}});
+}
+void Driver::animatorEnabled(const engine::Object& object, bool enabled) {
+  log_.add(Json{{"e", "animator"}, {"object", object.path()}, {"enabled", enabled}});
+}
+void Driver::musicStarted(const engine::Object& object) {
+  ++musicStarts;
+  log_.add(Json{{"e", "music"}, {"object", object.path()}});
+}
+
+// ---- scripts ----
+
+void Driver::execute(const std::string& text) {
+  Args args{splitLine(text)};
+  if (args.words.empty()) return;
+  const Command* c = Commands::find(args.words[0]);
+  if (!c) throw DriveError("unknown command \"" + args.words[0] + "\"");
+  c->run(*this, args);
+  out_.flush();
+}
+
+int Driver::run(std::istream& script) {
+  std::string text;
+  line = 0;
+  while (std::getline(script, text)) {
+    ++line;
+    try {
+      execute(text);
+    } catch (const DriveError& e) {
+      out_.flush();
+      err_ << "orrery drive: line " << line << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+  return 0;
+}
+
+namespace {
+int usage(std::ostream& err) {
+  err << "usage: orrery drive [--content DIR] [--settings FILE] [--package ID] [SCRIPT]\n";
+  return 2;
+}
+}  // namespace
+
+int driveMain(int argc, char** argv, const std::filesystem::path& defaultContent) {
+  Options options;
+  options.content = defaultContent;
+  std::optional<std::string> scriptPath;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (a == "--content" || a == "--settings" || a == "--package") {
+      const auto v = value();
+      if (!v) return usage(std::cerr);
+      if (a == "--content") options.content = *v;
+      else if (a == "--settings") options.settings = *v;
+      else options.packageId = *v;
+    } else if (a == "--help" || a == "-h") {
+      usage(std::cout);
+      return 0;
+    } else if (!scriptPath && (a == "-" || a.rfind("--", 0) != 0)) {
+      scriptPath = a;
+    } else {
+      return usage(std::cerr);
+    }
+  }
+  std::ios::sync_with_stdio(false);
+  Driver driver(options, std::cout, std::cerr);
+  if (!scriptPath || *scriptPath == "-") return driver.run(std::cin);
+  std::ifstream in(*scriptPath);
+  if (!in) {
+    std::cerr << "orrery drive: cannot read script " << *scriptPath << ": " << std::strerror(errno)
+              << "\n";
+    return 2;
+  }
+  return driver.run(in);
+}
+
+}  // namespace drive

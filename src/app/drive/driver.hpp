@@ -1,0 +1,107 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/drive/commands.hpp"
+#include "engine/scene_file.hpp"
+#include "engine/world.hpp"
+#include "platform/common/settings_file.hpp"
+#include "platform/headless/event_log.hpp"
+#include "platform/headless/recording.hpp"
+
+namespace drive {
+
+using Json = platform::Json;
+
+struct Options {
+  std::filesystem::path content;
+  std::optional<std::filesystem::path> settings;  // none: a fresh temporary file
+  std::string packageId;
+};
+
+// The headless host of the engine: runs scripts of commands against the real engine, the real
+// behaviours and the real content, with recording stand-ins for the platform.
+class Driver : public engine::Observer {
+ public:
+  Driver(Options options, std::ostream& out, std::ostream& err);
+  ~Driver() override;
+
+  // Runs a script; returns the exit status (0, or 2 for a bad line).
+  int run(std::istream& script);
+  // Runs one line; throws DriveError.
+  void execute(const std::string& line);
+
+  // ---- what commands use ----
+  engine::World& world();
+  bool running() const { return world_ != nullptr; }
+  // Begins a fresh run, as a new launch of the app, with this scene.
+  void newRun(const engine::SceneDesc& scene);
+  engine::SceneLibrary& scenes() { return scenes_; }
+  platform::EventLog& log() { return log_; }
+  platform::SettingsFile& settings() { return *settings_; }
+  platform::RecordingAudio& audio() { return *audio_; }
+  void print(const Json& j);
+  void warn(const std::string& message);
+
+  // Runs one frame of `dt` seconds; `action` runs at the point of a frame where a command's
+  // press or animation event happens.
+  void runFrame(float dt, const std::function<void(engine::World&)>& action = {});
+
+  // REFs: "CLASS.slot", "CLASS#K.slot", "CLASS", "CLASS#K", "/A/B".
+  engine::Object& object(const std::string& ref);
+  const engine::ClassInfo& classNamed(const std::string& name) const;
+  // "CLASS" or "CLASS#K": the K-th behaviour of that class in scene order.
+  engine::Behaviour& behaviour(const std::string& ref);
+  // "CLASS.slot": the behaviour and the slot's declaration.
+  std::pair<engine::Behaviour*, const engine::SlotInfo*> slot(const std::string& ref);
+
+  // Driver settings that carry over from run to run.
+  float dt = 0.0166667f;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  platform::RecordingAdPrimary adPrimary{log_};
+  platform::RecordingAdSecondary adSecondary{log_};
+  // Touches for the next frame a command runs.
+  std::vector<engine::Touch> pendingTouches;
+  int musicStarts = 0;
+  int line = 0;
+
+  // engine::Observer
+  void loadRequested(std::string_view scene) override;
+  void loaded(std::string_view scene) override;
+  void loadFailed(std::string_view scene, std::string_view why) override;
+  void fault(std::string_view in, std::string_view slot, std::string_view what) override;
+  void delayedCall(std::string_view op) override;
+  void removed(const engine::Object& object) override;
+  void pictureChanged(const engine::Object& object, std::string_view picture) override;
+  void animatorEnabled(const engine::Object& object, bool enabled) override;
+  void musicStarted(const engine::Object& object) override;
+
+ private:
+  Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::filesystem::path tempDir_;
+  engine::SceneLibrary scenes_;
+  platform::EventLog log_;
+  std::unique_ptr<platform::SettingsFile> settings_;
+  std::unique_ptr<platform::RecordingAudio> audio_;
+  std::unique_ptr<platform::RecordingApplication> app_;
+  engine::Platform platform_;
+  std::unique_ptr<engine::World> world_;
+};
+
+// Splits a script line into words: spaces separate, double quotes group, a '#' that begins a
+// word starts a comment.
+std::vector<std::string> splitLine(const std::string& line);
+
+// `orrery drive [--content DIR] [--settings FILE] [--package ID] [SCRIPT]`
+int driveMain(int argc, char** argv, const std::filesystem::path& defaultContent);
+
+}  // namespace drive

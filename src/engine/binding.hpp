@@ -1,0 +1,207 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/math.hpp"
+#include "engine/slot.hpp"
+
+namespace engine {
+
+struct ClassInfo;
+
+struct SlotInfo {
+  std::string name;
+  SlotKind kind = SlotKind::Object;
+  // For behaviour slots: the class the referenced object must carry.
+  const ClassInfo* (*target)() = nullptr;
+  void* (*access)(Behaviour&) = nullptr;
+
+  SlotBase& slot(Behaviour& b) const { return *static_cast<SlotBase*>(access(b)); }
+  Picture& picture(Behaviour& b) const { return *static_cast<Picture*>(access(b)); }
+  bool referencesObject() const { return kind != SlotKind::Picture; }
+};
+
+enum class FieldType { Number, Point, Text };
+
+// A public tuning value or text that the scene content may set.
+struct FieldInfo {
+  std::string name;
+  FieldType type = FieldType::Number;
+  void* (*access)(Behaviour&) = nullptr;
+};
+
+struct OpInfo {
+  std::string name;
+  void (*call)(Behaviour&) = nullptr;
+  // Non-public operations are reachable only from animations.
+  bool isPublic = true;
+  const ClassInfo* owner = nullptr;
+};
+
+using Hook = void (*)(Behaviour&);
+
+// Everything the engine knows of a behaviour class, by name.
+struct ClassInfo {
+  std::string name;
+  std::shared_ptr<Behaviour> (*make)() = nullptr;
+  std::vector<SlotInfo> slots;  // declaration order
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  Hook onCreate = nullptr;
+  Hook onStart = nullptr;
+  Hook onUpdate = nullptr;
+  Hook onPointerDown = nullptr;
+  Hook onDrag = nullptr;
+
+  const OpInfo* op(std::string_view name) const;
+  const SlotInfo* slot(std::string_view name) const;
+  const FieldInfo* field(std::string_view name) const;
+
+ private:
+  friend class Registry;
+  void index();
+  std::vector<std::pair<std::string_view, const OpInfo*>> opIndex_;  // sorted by name
+};
+
+// All behaviour classes, by name.
+class Registry {
+ public:
+  static Registry& instance();
+  const ClassInfo* find(std::string_view name) const;
+  const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+  const ClassInfo& add(std::unique_ptr<ClassInfo> cls);
+
+ private:
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+};
+
+namespace detail {
+template <class M>
+struct MemberOf;
+template <class C, class T>
+struct MemberOf<T C::*> {
+  using Type = T;
+};
+template <class S>
+struct IsSlot : std::false_type {};
+template <class T>
+struct IsSlot<Slot<T>> : std::true_type {};
+}  // namespace detail
+
+// The one declaration of a behaviour class: its name, slots, fields, operations and lifecycle
+// hooks, written next to the class as a static `declare` function:
+//
+//   static void declare(engine::Declaration<MainMenu>& d) {
+//     d.name("MainMenu").slot<&MainMenu::settingPanel>("settingPanel")
+//         .op<&MainMenu::exploreButton>("exploreButton").onStart<&MainMenu::start>();
+//   }
+//
+// Member pointers are template arguments, so a call by name costs one indirect call.
+template <class C>
+class Declaration {
+ public:
+  explicit Declaration(ClassInfo& info) : info_(info) {}
+
+  Declaration& name(const char* n) {
+    info_.name = n;
+    return *this;
+  }
+
+  template <auto M>
+  Declaration& slot(const char* n) {
+    using Member = typename detail::MemberOf<decltype(M)>::Type;
+    SlotInfo s;
+    s.name = n;
+    s.access = [](Behaviour& b) -> void* { return &(static_cast<C&>(b).*M); };
+    if constexpr (std::is_same_v<Member, Picture>) {
+      s.kind = SlotKind::Picture;
+    } else {
+      static_assert(detail::IsSlot<Member>::value, "a slot is a Slot<T> or a Picture");
+      s.kind = Member::kind;
+      if constexpr (Member::kind == SlotKind::Behaviour) {
+        s.target = [] { return ClassOf<typename Member::Target>::info; };
+      }
+    }
+    info_.slots.push_back(std::move(s));
+    return *this;
+  }
+
+  template <auto M>
+  Declaration& field(const char* n) {
+    using Member = typename detail::MemberOf<decltype(M)>::Type;
+    FieldInfo f;
+    f.name = n;
+    f.access = [](Behaviour& b) -> void* { return &(static_cast<C&>(b).*M); };
+    if constexpr (std::is_same_v<Member, float>) f.type = FieldType::Number;
+    else if constexpr (std::is_same_v<Member, Vec3>) f.type = FieldType::Point;
+    else if constexpr (std::is_same_v<Member, std::string>) f.type = FieldType::Text;
+    else static_assert(sizeof(Member) == 0, "a field is a float, a Vec3 or a std::string");
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <auto M>
+  Declaration& op(const char* n) {
+    info_.ops.push_back(OpInfo{n, &thunk<M>, true, nullptr});
+    return *this;
+  }
+  // An operation that only the scene content's animations reach.
+  template <auto M>
+  Declaration& animationOp(const char* n) {
+    info_.ops.push_back(OpInfo{n, &thunk<M>, false, nullptr});
+    return *this;
+  }
+
+  template <auto M>
+  Declaration& onCreate() {
+    info_.onCreate = &thunk<M>;
+    return *this;
+  }
+  template <auto M>
+  Declaration& onStart() {
+    info_.onStart = &thunk<M>;
+    return *this;
+  }
+  template <auto M>
+  Declaration& onUpdate() {
+    info_.onUpdate = &thunk<M>;
+    return *this;
+  }
+  template <auto M>
+  Declaration& onPointerDown() {
+    info_.onPointerDown = &thunk<M>;
+    return *this;
+  }
+  template <auto M>
+  Declaration& onDrag() {
+    info_.onDrag = &thunk<M>;
+    return *this;
+  }
+
+ private:
+  template <auto M>
+  static void thunk(Behaviour& b) {
+    (static_cast<C&>(b).*M)();
+  }
+  ClassInfo& info_;
+};
+
+// Registers C under the name its declaration gives; call once, from C's source file:
+//   const bool registered = engine::registerClass<MainMenu>();
+template <class C>
+bool registerClass() {
+  static_assert(std::is_base_of_v<Behaviour, C>, "behaviours derive from engine::Behaviour");
+  auto info = std::make_unique<ClassInfo>();
+  info->make = []() -> std::shared_ptr<Behaviour> { return std::make_shared<C>(); };
+  Declaration<C> d(*info);
+  C::declare(d);
+  ClassOf<C>::info = &Registry::instance().add(std::move(info));
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,557 @@
+#include "engine/scene_file.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/binding.hpp"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int kMaxTemplateDepth = 16;
+
+std::string pointerPart(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string syntaxMessage(const json::parse_error& e) {
+  std::string what = e.what();
+  const auto close = what.find("] ");
+  if (what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
+    what = what.substr(close + 2);
+  }
+  return what;
+}
+
+json parseJson(std::string_view text, const std::string& file) {
+  try {
+    return json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& e) {
+    throw SceneFileError(file + ": " + syntaxMessage(e));
+  }
+}
+
+const char* typeName(const json& j) {
+  switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a true/false value";
+    case json::value_t::string: return "a text";
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "an object";
+    default: return "a number";
+  }
+}
+
+// Replaces ${param} in every string of a template's body.
+void substitute(json& j, const json& params, const std::string& place, const std::string& file) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    std::size_t at = 0;
+    while ((at = s.find("${", at)) != std::string::npos) {
+      const auto end = s.find('}', at);
+      if (end == std::string::npos) break;
+      const std::string key = s.substr(at + 2, end - at - 2);
+      if (!params.contains(key)) {
+        throw SceneFileError(file + ": " + place + ": the template needs a value for " +
+                             inQuotes(key) + " in \"with\"");
+      }
+      const json& v = params[key];
+      if (s.size() == end - at + 1 && !v.is_string()) {
+        j = v;  // a whole-string parameter keeps its own type (numbers, lists)
+        return;
+      }
+      const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+      s.replace(at, end - at + 1, text);
+      at += text.size();
+    }
+    j = s;
+  } else if (j.is_array() || j.is_object()) {
+    for (auto& v : j) substitute(v, params, place, file);
+  }
+}
+
+class Parser {
+ public:
+  Parser(const std::string& file, const json& root, const TemplateFiles& shared)
+      : file_(file), shared_(shared) {
+    if (!root.is_object()) fail("", "a scene file holds one object, not " + std::string(typeName(root)));
+    for (const auto& [key, _] : root.items()) {
+      if (key != "objects" && key != "templates" && key != "//") {
+        fail("/" + pointerPart(key), "unknown key " + inQuotes(key) +
+                                         " (a scene has \"objects\" and \"templates\")");
+      }
+    }
+    if (root.contains("templates")) {
+      const json& t = root["templates"];
+      if (!t.is_object()) fail("/templates", "templates are an object of named trees");
+      local_ = &t;
+    }
+    if (!root.contains("objects")) fail("", "the scene has no \"objects\" list");
+    objects_ = &root["objects"];
+    if (!objects_->is_array()) fail("/objects", "\"objects\" must be a list");
+  }
+
+  std::shared_ptr<SceneDesc> run(const std::string& sceneName) {
+    scene_ = std::make_shared<SceneDesc>();
+    scene_->name = sceneName;
+    for (std::size_t i = 0; i < objects_->size(); ++i) {
+      object((*objects_)[i], "/objects/" + std::to_string(i), std::nullopt, 0);
+    }
+    resolve();
+    return scene_;
+  }
+
+ private:
+  struct PendingSlot {
+    std::size_t object, behaviour;
+    const SlotInfo* slot;
+    std::string path, place;
+  };
+  struct PendingTarget {
+    std::size_t object;      // the object whose part calls
+    bool animation;          // an animation event (may call non-public operations)
+    std::size_t index;       // which target / event of that part
+    std::string spec, place;
+  };
+
+  [[noreturn]] void fail(const std::string& place, const std::string& what) const {
+    throw SceneFileError(file_ + ": " + (place.empty() ? std::string("/") : place) + ": " + what);
+  }
+
+  const json* findTemplate(const std::string& name, json& holder) {
+    if (local_ && local_->contains(name)) return &(*local_)[name];
+    const auto it = shared_.find(name);
+    if (it == shared_.end()) return nullptr;
+    holder = parseJson(it->second.text, it->second.file);
+    return &holder;
+  }
+
+  // Expands "use" into a plain object description.
+  json expand(const json& j, const std::string& place, int depth) {
+    if (!j.is_object()) fail(place, "an object is described by an object, not " + std::string(typeName(j)));
+    if (!j.contains("use")) return j;
+    if (depth >= kMaxTemplateDepth) fail(place, "templates use each other in a cycle");
+    const json& use = j["use"];
+    if (!use.is_string()) fail(place + "/use", "\"use\" names a template");
+    const std::string name = use.get<std::string>();
+    json holder;
+    const json* body = findTemplate(name, holder);
+    if (!body) fail(place + "/use", "no template named " + inQuotes(name));
+    json params = json::object();
+    if (j.contains("with")) {
+      if (!j["with"].is_object()) fail(place + "/with", "\"with\" is an object of values");
+      params = j["with"];
+    }
+    json merged = *body;
+    const std::string inner = place + " (template " + inQuotes(name) + ")";
+    substitute(merged, params, inner, file_);
+    merged = expand(merged, inner, depth + 1);
+    for (const auto& [key, value] : j.items()) {
+      if (key == "use" || key == "with") continue;
+      if ((key == "children" || key == "behaviours") && merged.contains(key) && value.is_array() &&
+          merged[key].is_array()) {
+        for (const auto& v : value) merged[key].push_back(v);
+      } else {
+        merged[key] = value;
+      }
+    }
+    return merged;
+  }
+
+  float number(const json& j, const std::string& place) const {
+    if (!j.is_number()) fail(place, "expected a number, found " + std::string(typeName(j)));
+    return j.get<float>();
+  }
+  Vec3 point(const json& j, const std::string& place) const {
+    if (!j.is_array() || j.size() != 3) fail(place, "expected a list of three numbers");
+    return Vec3(number(j[0], place + "/0"), number(j[1], place + "/1"), number(j[2], place + "/2"));
+  }
+  std::string text(const json& j, const std::string& place) const {
+    if (!j.is_string()) fail(place, "expected a text, found " + std::string(typeName(j)));
+    return j.get<std::string>();
+  }
+  bool flag(const json& j, const std::string& place) const {
+    if (!j.is_boolean()) fail(place, "expected true or false, found " + std::string(typeName(j)));
+    return j.get<bool>();
+  }
+  void keys(const json& j, const std::string& place, std::initializer_list<const char*> allowed) const {
+    if (!j.is_object()) fail(place, "expected an object, found " + std::string(typeName(j)));
+    for (const auto& [key, _] : j.items()) {
+      bool ok = key == "//";
+      for (const char* a : allowed) ok = ok || key == a;
+      if (!ok) fail(place + "/" + pointerPart(key), "unknown key " + inQuotes(key));
+    }
+  }
+
+  void object(const json& raw, const std::string& rawPlace, std::optional<std::size_t> parent,
+              int depth) {
+    const json j = expand(raw, rawPlace, 0);
+    const std::string place = raw.contains("use") ? rawPlace + " (template " +
+                                                        inQuotes(raw["use"].get<std::string>()) + ")"
+                                                  : rawPlace;
+    keys(j, place,
+         {"name", "active", "position", "rotation", "scale", "text", "label", "button", "image",
+          "animator", "camera", "collider", "audio", "model", "light", "behaviours", "children"});
+    if (depth > 64) fail(place, "the tree is nested too deeply");
+    SceneDesc::ObjectDesc d;
+    if (!j.contains("name")) fail(place, "the object has no \"name\"");
+    d.name = text(j["name"], place + "/name");
+    if (d.name.empty() || d.name.find('/') != std::string::npos) {
+      fail(place + "/name", "an object's name is not empty and holds no '/'");
+    }
+    d.parent = parent;
+    const std::string path = (parent ? paths_[*parent] : std::string()) + "/" + d.name;
+    if (pathIndex_.count(path)) fail(place + "/name", "a second object at path " + inQuotes(path));
+    if (j.contains("active")) d.active = flag(j["active"], place + "/active");
+    if (j.contains("position")) d.transform.position = point(j["position"], place + "/position");
+    if (j.contains("rotation")) {
+      const json& r = j["rotation"];
+      if (!r.is_array() || r.size() != 4) fail(place + "/rotation", "a rotation is a quaternion [x, y, z, w]");
+      Quat q(number(r[3], place + "/rotation/3"), number(r[0], place + "/rotation/0"),
+             number(r[1], place + "/rotation/1"), number(r[2], place + "/rotation/2"));
+      if (glm::length(q) < 1e-6f) fail(place + "/rotation", "a rotation quaternion cannot be zero");
+      d.transform.rotation = glm::normalize(q);
+    }
+    if (j.contains("scale")) {
+      const json& s = j["scale"];
+      d.transform.scale = s.is_number() ? Vec3(number(s, place + "/scale")) : point(s, place + "/scale");
+    }
+    if (j.contains("text")) d.label = Label{text(j["text"], place + "/text"), Vec3(0.0f)};
+    if (j.contains("label")) {
+      const json& l = j["label"];
+      const std::string lp = place + "/label";
+      keys(l, lp, {"text", "position"});
+      d.label = Label{};
+      if (l.contains("text")) d.label->text = text(l["text"], lp + "/text");
+      if (l.contains("position")) d.label->position = point(l["position"], lp + "/position");
+    }
+    const std::size_t index = scene_->objects.size();
+    if (j.contains("button")) {
+      const json& b = j["button"];
+      const std::string bp = place + "/button";
+      if (!b.is_array()) fail(bp, "a button is a list of operations it calls, such as \"MainMenu.Cross\"");
+      d.button.emplace();
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        targets_.push_back({index, false, i, text(b[i], bp + "/" + std::to_string(i)),
+                            bp + "/" + std::to_string(i)});
+        d.button->emplace_back();
+      }
+    }
+    if (j.contains("image")) d.image = Image{text(j["image"], place + "/image")};
+    if (j.contains("animator")) animator(j["animator"], place + "/animator", index, d);
+    if (j.contains("camera")) {
+      const json& c = j["camera"];
+      const std::string cp = place + "/camera";
+      keys(c, cp, {"main", "orthographic", "size", "fov", "near", "far"});
+      Camera cam;
+      if (c.contains("main")) cam.main = flag(c["main"], cp + "/main");
+      if (c.contains("orthographic")) cam.orthographic = flag(c["orthographic"], cp + "/orthographic");
+      if (c.contains("size")) cam.size = number(c["size"], cp + "/size");
+      if (c.contains("fov")) cam.fov = number(c["fov"], cp + "/fov");
+      if (c.contains("near")) cam.nearClip = number(c["near"], cp + "/near");
+      if (c.contains("far")) cam.farClip = number(c["far"], cp + "/far");
+      d.camera = cam;
+    }
+    if (j.contains("collider")) {
+      const json& c = j["collider"];
+      const std::string cp = place + "/collider";
+      keys(c, cp, {"sphere", "box", "center"});
+      Collider col;
+      if (c.contains("sphere") == c.contains("box")) fail(cp, "a collider is either a \"sphere\" (radius) or a \"box\" (edges)");
+      if (c.contains("sphere")) col.radius = number(c["sphere"], cp + "/sphere");
+      if (c.contains("box")) {
+        col.shape = Collider::Shape::Box;
+        col.size = point(c["box"], cp + "/box");
+      }
+      if (c.contains("center")) col.center = point(c["center"], cp + "/center");
+      d.collider = col;
+    }
+    if (j.contains("audio")) {
+      const json& a = j["audio"];
+      const std::string ap = place + "/audio";
+      keys(a, ap, {"track", "playOnLoad", "loop"});
+      AudioSource src;
+      if (a.contains("track")) src.track = text(a["track"], ap + "/track");
+      if (a.contains("playOnLoad")) src.playOnLoad = flag(a["playOnLoad"], ap + "/playOnLoad");
+      if (a.contains("loop")) src.loop = flag(a["loop"], ap + "/loop");
+      d.audio = src;
+    }
+    if (j.contains("model")) {
+      const json& m = j["model"];
+      const std::string mp = place + "/model";
+      keys(m, mp, {"mesh", "material"});
+      Model model;
+      if (m.contains("mesh")) model.mesh = text(m["mesh"], mp + "/mesh");
+      if (m.contains("material")) model.material = text(m["material"], mp + "/material");
+      d.model = model;
+    }
+    if (j.contains("light")) {
+      const json& l = j["light"];
+      const std::string lp = place + "/light";
+      keys(l, lp, {"kind", "color", "intensity"});
+      Light light;
+      if (l.contains("kind")) {
+        const std::string k = text(l["kind"], lp + "/kind");
+        if (k == "point") light.kind = Light::Kind::Point;
+        else if (k != "directional") fail(lp + "/kind", "a light is \"directional\" or \"point\"");
+      }
+      if (l.contains("color")) light.color = point(l["color"], lp + "/color");
+      if (l.contains("intensity")) light.intensity = number(l["intensity"], lp + "/intensity");
+      d.light = light;
+    }
+    if (j.contains("behaviours")) {
+      const json& bs = j["behaviours"];
+      if (!bs.is_array()) fail(place + "/behaviours", "\"behaviours\" must be a list");
+      for (std::size_t i = 0; i < bs.size(); ++i) {
+        d.behaviours.push_back(behaviour(bs[i], place + "/behaviours/" + std::to_string(i), index, i));
+      }
+    }
+    scene_->objects.push_back(std::move(d));
+    paths_.push_back(path);
+    pathIndex_[path] = index;
+    if (j.contains("children")) {
+      const json& cs = j["children"];
+      if (!cs.is_array()) fail(place + "/children", "\"children\" must be a list");
+      for (std::size_t i = 0; i < cs.size(); ++i) {
+        object(cs[i], place + "/children/" + std::to_string(i), index, depth + 1);
+      }
+    }
+  }
+
+  void animator(const json& a, const std::string& ap, std::size_t index, SceneDesc::ObjectDesc& d) {
+    SceneDesc::AnimatorDesc desc;
+    if (a.is_boolean()) {
+      desc.animator.enabled = a.get<bool>();
+      d.animator = desc;
+      return;
+    }
+    keys(a, ap, {"enabled", "clip", "length", "loop", "events"});
+    if (a.contains("enabled")) desc.animator.enabled = flag(a["enabled"], ap + "/enabled");
+    if (a.contains("clip")) desc.animator.clip = text(a["clip"], ap + "/clip");
+    if (a.contains("length")) desc.animator.length = number(a["length"], ap + "/length");
+    if (a.contains("loop")) desc.animator.loop = flag(a["loop"], ap + "/loop");
+    if (a.contains("events")) {
+      const json& es = a["events"];
+      if (!es.is_array()) fail(ap + "/events", "\"events\" must be a list");
+      for (std::size_t i = 0; i < es.size(); ++i) {
+        const std::string ep = ap + "/events/" + std::to_string(i);
+        keys(es[i], ep, {"time", "call"});
+        if (!es[i].contains("time") || !es[i].contains("call")) fail(ep, "an animation event has a \"time\" and a \"call\"");
+        desc.events.emplace_back(number(es[i]["time"], ep + "/time"), SceneDesc::TargetDesc{});
+        targets_.push_back({index, true, i, text(es[i]["call"], ep + "/call"), ep + "/call"});
+      }
+    }
+    d.animator = desc;
+  }
+
+  SceneDesc::BehaviourDesc behaviour(const json& b, const std::string& bp, std::size_t object,
+                                     std::size_t ordinal) {
+    keys(b, bp, {"class", "slots", "fields"});
+    if (!b.contains("class")) fail(bp, "the behaviour has no \"class\"");
+    const std::string name = text(b["class"], bp + "/class");
+    const ClassInfo* cls = Registry::instance().find(name);
+    if (!cls) fail(bp + "/class", "unknown class " + inQuotes(name));
+    SceneDesc::BehaviourDesc d;
+    d.cls = cls;
+    if (b.contains("slots")) {
+      const json& ss = b["slots"];
+      if (!ss.is_object()) fail(bp + "/slots", "\"slots\" is an object of slot names and paths");
+      for (const auto& [key, value] : ss.items()) {
+        const std::string sp = bp + "/slots/" + pointerPart(key);
+        const SlotInfo* slot = cls->slot(key);
+        if (!slot) fail(sp, name + " has no slot " + inQuotes(key));
+        if (value.is_null()) continue;
+        if (slot->kind == SlotKind::Picture) {
+          d.slots.emplace_back(slot, text(value, sp));
+        } else {
+          pendingSlots_.push_back({object, ordinal, slot, text(value, sp), sp});
+        }
+      }
+    }
+    if (b.contains("fields")) {
+      const json& fs = b["fields"];
+      if (!fs.is_object()) fail(bp + "/fields", "\"fields\" is an object of field names and values");
+      for (const auto& [key, value] : fs.items()) {
+        const std::string fp = bp + "/fields/" + pointerPart(key);
+        const FieldInfo* field = cls->field(key);
+        if (!field) fail(fp, name + " has no field " + inQuotes(key) + " that the content can set");
+        switch (field->type) {
+          case FieldType::Number: d.fields.emplace_back(field, number(value, fp)); break;
+          case FieldType::Point: d.fields.emplace_back(field, point(value, fp)); break;
+          case FieldType::Text: d.fields.emplace_back(field, text(value, fp)); break;
+        }
+      }
+    }
+    return d;
+  }
+
+  std::optional<std::size_t> lookup(const std::string& path, std::size_t from) const {
+    if (path == ".") return from;
+    const std::string full = path.front() == '/' ? path : paths_[from] + "/" + path;
+    const auto it = pathIndex_.find(full);
+    if (it == pathIndex_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void resolve() {
+    for (const auto& p : pendingSlots_) {
+      if (p.path.empty()) fail(p.place, "a slot names an object by path, or is null");
+      const auto target = lookup(p.path, p.object);
+      if (!target) fail(p.place, "no object at path " + inQuotes(p.path));
+      const auto& t = scene_->objects[*target];
+      const char* missing = nullptr;
+      switch (p.slot->kind) {
+        case SlotKind::Label: if (!t.label) missing = "a text label"; break;
+        case SlotKind::Button: if (!t.button) missing = "a button"; break;
+        case SlotKind::Animator: if (!t.animator) missing = "an animation controller"; break;
+        case SlotKind::Behaviour: {
+          const ClassInfo* want = p.slot->target();
+          bool found = false;
+          for (const auto& b : t.behaviours) found = found || b.cls == want;
+          if (!found) fail(p.place, inQuotes(p.path) + " carries no " + (want ? want->name : "?") + " behaviour");
+          break;
+        }
+        default: break;
+      }
+      if (missing) fail(p.place, inQuotes(p.path) + " has no " + missing + ", which the slot needs");
+      scene_->objects[p.object].behaviours[p.behaviour].slots.emplace_back(p.slot, *target);
+    }
+    for (const auto& t : targets_) {
+      SceneDesc::TargetDesc target = findTarget(t);
+      auto& o = scene_->objects[t.object];
+      if (t.animation) o.animator->events[t.index].second = target;
+      else (*o.button)[t.index] = target;
+    }
+  }
+
+  // "CLASS.OP" calls the first behaviour of CLASS in the scene; "PATH:CLASS.OP" the one on the
+  // object at PATH (absolute, or relative to the calling object).
+  SceneDesc::TargetDesc findTarget(const PendingTarget& t) const {
+    std::string spec = t.spec;
+    std::optional<std::size_t> on;
+    if (const auto colon = spec.rfind(':'); colon != std::string::npos) {
+      const std::string path = spec.substr(0, colon);
+      on = path.empty() ? std::nullopt : lookup(path, t.object);
+      if (!on) fail(t.place, "no object at path " + inQuotes(path));
+      spec = spec.substr(colon + 1);
+    }
+    const auto dot = spec.find('.');
+    if (dot == std::string::npos) fail(t.place, "an operation is written CLASS.OP, not " + inQuotes(spec));
+    const std::string className = spec.substr(0, dot), opName = spec.substr(dot + 1);
+    const ClassInfo* cls = Registry::instance().find(className);
+    if (!cls) fail(t.place, "unknown class " + inQuotes(className));
+    const OpInfo* op = cls->op(opName);
+    if (!op) fail(t.place, className + " has no operation " + inQuotes(opName));
+    if (!op->isPublic && !t.animation) {
+      fail(t.place, className + "." + opName + " is not public: only animations may call it");
+    }
+    for (std::size_t i = on ? *on : 0; i < scene_->objects.size(); ++i) {
+      const auto& bs = scene_->objects[i].behaviours;
+      for (std::size_t k = 0; k < bs.size(); ++k) {
+        if (bs[k].cls == cls) return SceneDesc::TargetDesc{i, k, op};
+      }
+      if (on) break;
+    }
+    if (on) fail(t.place, inQuotes(paths_[*on]) + " carries no " + className + " behaviour");
+    fail(t.place, "no " + className + " behaviour in the scene for " + inQuotes(t.spec));
+  }
+
+  const std::string& file_;
+  const TemplateFiles& shared_;
+  const json* local_ = nullptr;
+  const json* objects_ = nullptr;
+  std::shared_ptr<SceneDesc> scene_;
+  std::vector<std::string> paths_;
+  std::unordered_map<std::string, std::size_t> pathIndex_;
+  std::vector<PendingSlot> pendingSlots_;
+  std::vector<PendingTarget> targets_;
+};
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
+                                      const std::string& sceneName,
+                                      const TemplateFiles& templates) {
+  const json root = parseJson(text, file);
+  return Parser(file, root, templates).run(sceneName);
+}
+
+bool validSceneName(std::string_view name) {
+  if (name.empty() || name.front() == '.' || name.size() > 128) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+SceneLibrary::SceneLibrary(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+
+const TemplateFiles& SceneLibrary::templates() {
+  if (!templates_) {
+    templates_.emplace();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / "templates", ec)) {
+      if (e.path().extension() != ".json") continue;
+      (*templates_)[e.path().stem().string()] = TemplateFile{e.path().string(), readFile(e.path())};
+    }
+  }
+  return *templates_;
+}
+
+bool SceneLibrary::has(std::string_view name) const {
+  return validSceneName(name) &&
+         std::filesystem::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"));
+}
+
+std::vector<std::string> SceneLibrary::sceneNames() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ / "scenes", ec)) {
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::shared_ptr<const SceneDesc> SceneLibrary::load(std::string_view name) {
+  if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
+  if (!has(name)) throw SceneFileError("no scene named " + inQuotes(name) + " in " + dir_.string());
+  const auto file = dir_ / "scenes" / (std::string(name) + ".json");
+  std::shared_ptr<const SceneDesc> scene =
+      parseScene(readFile(file), file.string(), std::string(name), templates());
+  cache_.emplace(std::string(name), scene);
+  return scene;
+}
+
+std::shared_ptr<const SceneDesc> SceneLibrary::scene(std::string_view name, std::string& error) {
+  try {
+    return load(name);
+  } catch (const SceneFileError& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,437 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/fault.hpp"
+
+namespace engine {
+
+namespace {
+// Delayed calls compare summed frame times with a due time; the slack keeps a call due after
+// 0.5 s from slipping a frame through rounding (30 frames of 1/60 s sum to 0.49999...).
+constexpr double kTimeSlack = 1e-6;
+
+template <class Fn>
+void walkShown(Object& o, Fn&& fn) {
+  if (!o.active()) return;
+  fn(o);
+  for (std::size_t i = 0; i < o.children().size(); ++i) walkShown(*o.children()[i], fn);
+}
+
+void walkAll(Object& o, const std::function<void(Object&)>& fn) {
+  fn(o);
+  for (std::size_t i = 0; i < o.children().size(); ++i) walkAll(*o.children()[i], fn);
+}
+}  // namespace
+
+void Behaviour::invoke(std::string_view op, float seconds) {
+  world().invokeLater(*this, op, seconds);
+}
+
+World& Behaviour::world() const { return host_->world(); }
+
+World::World(Platform& platform, Observer& observer, SceneSource* scenes)
+    : platform_(platform), observer_(observer), scenes_(scenes) {
+  scratch_.reserve(256);
+  dueScratch_.reserve(16);
+  delayed_.reserve(16);
+}
+
+World::~World() = default;
+
+// ---- scene ----
+
+std::vector<Object*> World::instantiate(const SceneDesc& scene) {
+  std::vector<std::shared_ptr<Object>> made;
+  made.reserve(scene.objects.size());
+  std::vector<Object*> newRoots;
+  for (const auto& d : scene.objects) {
+    auto o = std::make_shared<Object>(*this, d.name);
+    o->active_ = d.active;
+    o->transform = d.transform;
+    o->label = d.label;
+    o->image = d.image;
+    o->camera = d.camera;
+    o->collider = d.collider;
+    o->audio = d.audio;
+    o->model = d.model;
+    o->light = d.light;
+    if (d.parent) {
+      Object& p = *made[*d.parent];
+      o->parent_ = &p;
+      p.children_.push_back(o);
+    } else {
+      roots_.push_back(o);
+      newRoots.push_back(o.get());
+    }
+    for (const auto& bd : d.behaviours) {
+      auto b = bd.cls->make();
+      b->host_ = o.get();
+      b->class_ = bd.cls;
+      b->self_ = b;
+      for (const auto& s : bd.cls->slots) {
+        if (s.kind == SlotKind::Picture) {
+          PictureAccess::name(s.picture(*b), s.name.c_str());
+        } else {
+          SlotAccess::name(s.slot(*b), s.name.c_str());
+        }
+      }
+      o->behaviours_.push_back(std::move(b));
+    }
+    made.push_back(std::move(o));
+  }
+
+  auto target = [&](const SceneDesc::TargetDesc& t) {
+    return Target{Ref<Behaviour>(made[t.object]->behaviours_[t.behaviour]), t.op};
+  };
+  for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    const auto& d = scene.objects[i];
+    Object& o = *made[i];
+    if (d.button) {
+      o.button.emplace();
+      for (const auto& t : *d.button) o.button->targets.push_back(target(t));
+    }
+    if (d.animator) {
+      o.animator = d.animator->animator;
+      for (const auto& [time, t] : d.animator->events) {
+        o.animator->events.push_back(AnimationEvent{time, target(t)});
+      }
+    }
+    for (std::size_t j = 0; j < d.behaviours.size(); ++j) {
+      const auto& bd = d.behaviours[j];
+      Behaviour& b = *o.behaviours_[j];
+      for (const auto& [info, value] : bd.slots) {
+        if (const auto* index = std::get_if<std::size_t>(&value)) {
+          SlotAccess::fill(info->slot(b), made[*index]);
+        } else {
+          PictureAccess::fill(info->picture(b), std::get<std::string>(value));
+        }
+      }
+      for (const auto& [info, value] : bd.fields) {
+        void* field = info->access(b);
+        std::visit(
+            [&](const auto& v) {
+              using V = std::decay_t<decltype(v)>;
+              *static_cast<V*>(field) = v;
+            },
+            value);
+      }
+    }
+  }
+  return newRoots;
+}
+
+void World::replaceScene(const SceneDesc& scene) {
+  std::vector<std::shared_ptr<Object>> survivors;
+  for (auto& r : roots_) {
+    if (r->survives_) survivors.push_back(r);
+  }
+  {
+    // Destroy the old scene before the new one is made; its references expire here.
+    auto old = std::move(roots_);
+    roots_ = std::move(survivors);
+  }
+  std::erase_if(delayed_, [](const DelayedCall& c) { return !c.behaviour; });
+  std::erase_if(removals_, [](const Ref<Object>& r) { return !r; });
+  sceneName_ = scene.name;
+  const auto made = instantiate(scene);
+  for (Object* r : made) createShownBelow(*r);
+  for (Object* r : made) startAudioBelow(*r);
+}
+
+std::vector<Object*> World::addToScene(const SceneDesc& objects) {
+  const auto made = instantiate(objects);
+  for (Object* r : made) createShownBelow(*r);
+  for (Object* r : made) startAudioBelow(*r);
+  return made;
+}
+
+void World::create(Behaviour& b) {
+  b.created_ = true;
+  if (b.class_->onCreate) runHook(b, b.class_->onCreate, "create");
+}
+
+void World::createShownBelow(Object& root) {
+  walkShown(root, [&](Object& o) {
+    for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
+      Behaviour& b = *o.behaviours_[i];
+      if (!b.created_) create(b);
+    }
+  });
+}
+
+void World::startAudioBelow(Object& root) {
+  walkShown(root, [&](Object& o) {
+    if (!o.audio || !o.audio->playOnLoad || o.audio->playing || o.removalPending_) return;
+    o.audio->playing = true;
+    if (platform_.audio) platform_.audio->playTrack(o.audio->track, o.audio->loop);
+    observer_.musicStarted(o);
+  });
+}
+
+void World::onShown(Object& object) {
+  createShownBelow(object);
+  startAudioBelow(object);
+}
+
+void World::loadScene(std::string_view name) {
+  observer_.loadRequested(name);
+  pendingLoad_ = std::string(name);
+}
+
+void World::keepAcrossLoads(Object& object) {
+  if (object.parent_) {
+    // Only whole trees survive a load: the object becomes a root of its own.
+    auto self = object.shared_from_this();
+    detach(object);
+    roots_.push_back(std::move(self));
+  }
+  object.survives_ = true;
+}
+
+void World::removeAtEndOfFrame(Object& object) {
+  object.removalPending_ = true;
+  removals_.emplace_back(object.shared_from_this());
+}
+
+void World::destroyNow(Object& object) { detach(object); }
+
+void World::detach(Object& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  std::erase_if(siblings, [&](const std::shared_ptr<Object>& o) { return o.get() == &object; });
+}
+
+Object* World::findPath(std::string_view path) const {
+  if (path.empty() || path.front() != '/') return nullptr;
+  path.remove_prefix(1);
+  const std::vector<std::shared_ptr<Object>>* level = &roots_;
+  Object* found = nullptr;
+  while (true) {
+    const auto slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    found = nullptr;
+    for (const auto& o : *level) {
+      if (o->name() == name) {
+        found = o.get();
+        break;
+      }
+    }
+    if (!found) return nullptr;
+    if (slash == std::string_view::npos) return found;
+    path.remove_prefix(slash + 1);
+    level = &found->children();
+  }
+}
+
+void World::forEachObject(const std::function<void(Object&)>& fn) const {
+  for (std::size_t i = 0; i < roots_.size(); ++i) walkAll(*roots_[i], fn);
+}
+
+Behaviour* World::find(const ClassInfo& cls) const {
+  Behaviour* found = nullptr;
+  forShown([&](Object& o) {
+    if (!found) found = o.behaviour(cls);
+  });
+  return found;
+}
+
+Object* World::mainCamera() const {
+  Object* found = nullptr;
+  forShown([&](Object& o) {
+    if (!found && o.camera && o.camera->main) found = &o;
+  });
+  return found;
+}
+
+// ---- frames ----
+
+void World::frame(float dt) {
+  beginFrame(dt);
+  endFrame();
+}
+
+void World::beginFrame(float dt) {
+  dt_ = dt;
+  time_ += dt;
+  ++frames_;
+
+  // Start steps of the behaviours created and not yet started.
+  scratch_.clear();
+  forShown([&](Object& o) {
+    for (const auto& b : o.behaviours_) {
+      if (b->created_ && !b->started_) scratch_.push_back(b.get());
+    }
+  });
+  for (std::size_t i = 0; i < scratch_.size(); ++i) {
+    Behaviour& b = *scratch_[i];
+    if (b.started_ || !b.host_->shown()) continue;
+    b.started_ = true;
+    if (b.class_->onStart) runHook(b, b.class_->onStart, "start");
+  }
+
+  // Per-frame steps of the shown, started behaviours. A behaviour hidden by an earlier step of
+  // this frame misses its own.
+  scratch_.clear();
+  forShown([&](Object& o) {
+    for (const auto& b : o.behaviours_) {
+      if (b->started_ && b->class_->onUpdate) scratch_.push_back(b.get());
+    }
+  });
+  for (std::size_t i = 0; i < scratch_.size(); ++i) {
+    Behaviour& b = *scratch_[i];
+    if (b.host_->shown()) runHook(b, b.class_->onUpdate, "update");
+  }
+
+  animationSteps();
+  pointerSteps();
+}
+
+void World::animationSteps() {
+  forShown([&](Object& o) {
+      if (!o.animator || !o.animator->enabled || o.animator->length <= 0.0f) return;
+      Animator& a = *o.animator;
+      const float before = a.clock;
+      float after = before + dt_;
+      for (const auto& e : a.events) {
+        if (e.time > before && e.time <= after) {
+          if (Behaviour* b = e.target.behaviour.get()) call(*b, *e.target.op);
+        }
+      }
+      if (after >= a.length) after = a.loop ? after - a.length : a.length;
+      a.clock = after;
+  });
+}
+
+void World::pointerSteps() {
+  if (input_.pointerDown) {
+    Object* target = input_.pressedObject.get();
+    if (!target && pick) target = pick(input_.pointer);
+    dragTarget_.reset();
+    if (target && target->shown() && target->collider) {
+      dragTarget_ = Ref<Object>(target->shared_from_this());
+      for (std::size_t i = 0; i < target->behaviours_.size(); ++i) {
+        Behaviour& b = *target->behaviours_[i];
+        if (b.started_ && b.class_->onPointerDown)
+          runHook(b, b.class_->onPointerDown, "pointerDown");
+      }
+    }
+  }
+  if (!input_.pointerHeld) {
+    dragTarget_.reset();
+    return;
+  }
+  Object* dragged = dragTarget_.get();
+  if (!dragged || !dragged->shown()) return;
+  for (std::size_t i = 0; i < dragged->behaviours_.size(); ++i) {
+    Behaviour& b = *dragged->behaviours_[i];
+    if (b.started_ && b.class_->onDrag) runHook(b, b.class_->onDrag, "drag");
+  }
+}
+
+void World::endFrame() {
+  // Delayed calls whose time has come, earliest first; calls they request wait for a later
+  // frame.
+  dueScratch_.clear();
+  for (const auto& c : delayed_) {
+    if (c.due <= time_ + kTimeSlack) dueScratch_.push_back(c);
+  }
+  if (!dueScratch_.empty()) {
+    std::erase_if(delayed_, [&](const DelayedCall& c) { return c.due <= time_ + kTimeSlack; });
+    std::stable_sort(dueScratch_.begin(), dueScratch_.end(),
+                     [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
+    for (const auto& c : dueScratch_) {
+      Behaviour* b = c.behaviour.get();
+      if (!b) continue;
+      observer_.delayedCall(b->classInfo().name + "." + c.op->name);
+      call(*b, *c.op);
+    }
+    dueScratch_.clear();
+  }
+
+  if (pendingLoad_) {
+    const std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    performLoad(name);
+  }
+
+  if (!removals_.empty()) {
+    auto removals = std::move(removals_);
+    removals_.clear();
+    for (const auto& r : removals) {
+      if (Object* o = r.get()) {
+        observer_.removed(*o);
+        detach(*o);
+      }
+    }
+  }
+  input_.endFrame();
+}
+
+void World::performLoad(const std::string& name) {
+  std::string error;
+  std::shared_ptr<const SceneDesc> scene = scenes_ ? scenes_->scene(name, error) : nullptr;
+  if (!scene) {
+    observer_.loadFailed(name, scenes_ ? error : "no scenes to load from");
+    return;
+  }
+  replaceScene(*scene);
+  observer_.loaded(name);
+}
+
+// ---- calls ----
+
+void World::runHook(Behaviour& b, Hook hook, std::string_view point) {
+  try {
+    hook(b);
+  } catch (const std::exception& e) {
+    reportFault(b, point, e);
+  }
+}
+
+void World::reportFault(const Behaviour& b, std::string_view point, const std::exception& e) {
+  const auto* f = dynamic_cast<const Fault*>(&e);
+  observer_.fault(b.classInfo().name + "." + std::string(point), f ? f->slot() : std::string(),
+                  e.what());
+}
+
+bool World::call(Behaviour& b, const OpInfo& op) {
+  try {
+    op.call(b);
+    return true;
+  } catch (const std::exception& e) {
+    reportFault(b, op.name, e);
+    return false;
+  }
+}
+
+bool World::callByName(Behaviour& b, std::string_view name) {
+  const OpInfo* op = b.classInfo().op(name);
+  if (!op) {
+    observer_.fault(b.classInfo().name + "." + std::string(name), "",
+                    "no operation of that name");
+    return false;
+  }
+  return call(b, *op);
+}
+
+void World::press(Object& control) {
+  if (!control.button || !control.shown()) return;
+  const auto targets = control.button->targets;
+  for (const auto& t : targets) {
+    if (Behaviour* b = t.behaviour.get()) {
+      call(*b, *t.op);
+    } else {
+      observer_.fault(t.op->owner->name + "." + t.op->name, "",
+                      "the behaviour the control calls no longer exists");
+    }
+  }
+}
+
+void World::invokeLater(Behaviour& b, std::string_view name, float seconds) {
+  const OpInfo* op = b.classInfo().op(name);
+  if (!op) throw Fault(b.classInfo().name + " has no operation " + std::string(name));
+  delayed_.push_back(DelayedCall{b.ref<Behaviour>(&b), op, time_ + seconds});
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/binding.hpp"
+#include "engine/input.hpp"
+#include "engine/object.hpp"
+#include "engine/observer.hpp"
+#include "engine/platform.hpp"
+#include "engine/scene_desc.hpp"
+
+namespace engine {
+
+// Where scenes come from when a load is requested by name.
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  // The scene of that name, or nullptr with `error` saying why.
+  virtual std::shared_ptr<const SceneDesc> scene(std::string_view name, std::string& error) = 0;
+};
+
+// One run of the app: the loaded scene, the objects that survive loads, the frame loop with its
+// input, delayed calls and end-of-frame work. A new run is a new World; everything a run made,
+// process-wide references included, is gone with it.
+class World {
+ public:
+  World(Platform& platform, Observer& observer, SceneSource* scenes);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  Platform& platform() { return platform_; }
+  // Lives exactly as long as this run; process-wide references hold on to it (run_ref.hpp).
+  std::weak_ptr<const void> runToken() const { return runToken_; }
+  Observer& observer() { return observer_; }
+
+  // ---- the scene ----
+  const std::string& sceneName() const { return sceneName_; }
+  const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+  // Replaces the scene at once (outside a frame: at launch, or by a host). Runs the creation
+  // steps; start steps follow at the beginning of the next frame.
+  void replaceScene(const SceneDesc& scene);
+  // Adds the described objects to the running scene, creating the behaviours that are shown.
+  // Returns the new root objects.
+  std::vector<Object*> addToScene(const SceneDesc& objects);
+  // Asks for the scene to be replaced at the end of the current frame.
+  void loadScene(std::string_view name);
+  // Marks an object (a root) to survive scene loads.
+  void keepAcrossLoads(Object& object);
+  // Removes the object, and everything below it, at the end of the frame.
+  void removeAtEndOfFrame(Object& object);
+  // Removes the object at once (a host's fault injection; never done by behaviours).
+  void destroyNow(Object& object);
+  // An object by path of names from the scene root, "/A/B".
+  Object* findPath(std::string_view path) const;
+  // Calls `fn` for every object in scene order (depth first, parents before children).
+  void forEachObject(const std::function<void(Object&)>& fn) const;
+  // A behaviour of that class among the loaded, shown objects.
+  Behaviour* find(const ClassInfo& cls) const;
+  template <class T>
+  T* find() const {
+    return ClassOf<T>::info ? static_cast<T*>(find(*ClassOf<T>::info)) : nullptr;
+  }
+  // The scene's main camera object, or nullptr.
+  Object* mainCamera() const;
+
+  // ---- frames ----
+  Input& input() { return input_; }
+  float deltaTime() const { return dt_; }
+  double time() const { return time_; }
+  std::uint64_t frameCount() const { return frames_; }
+  // A whole frame: beginFrame, then endFrame.
+  void frame(float dt);
+  // Input, start steps, per-frame steps, pointer steps. The host may then press controls or
+  // call operations, before endFrame.
+  void beginFrame(float dt);
+  // Delayed calls whose time has come, then the end of the frame: a requested scene load takes
+  // effect and removals happen.
+  void endFrame();
+
+  // ---- calls ----
+  // Calls an operation as a control would. A fault ends it and is reported; returns false then.
+  bool call(Behaviour& b, const OpInfo& op);
+  bool callByName(Behaviour& b, std::string_view op);
+  // Presses a control: its bound operations run in order, each on its own.
+  void press(Object& control);
+  void invokeLater(Behaviour& b, std::string_view op, float seconds);
+  std::size_t pendingCalls() const { return delayed_.size(); }
+
+  // Finds what a press at a screen point lands on; set by the host that knows the screen.
+  std::function<Object*(glm::vec2)> pick;
+
+ private:
+  struct DelayedCall {
+    Ref<Behaviour> behaviour;
+    const OpInfo* op;
+    double due;
+  };
+
+  // Visits the shown objects in scene order. Roots are taken by index, so a step that adds a
+  // root (an object made to survive loads) does not disturb the walk.
+  template <class Fn>
+  void forShown(Fn&& fn) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i) walkShownFrom(*roots_[i], fn);
+  }
+  template <class Fn>
+  static void walkShownFrom(Object& o, Fn& fn) {
+    if (!o.active()) return;
+    fn(o);
+    for (std::size_t i = 0; i < o.children().size(); ++i) walkShownFrom(*o.children()[i], fn);
+  }
+  std::vector<Object*> instantiate(const SceneDesc& scene);
+  void create(Behaviour& b);
+  void createShownBelow(Object& root);
+  void startAudioBelow(Object& root);
+  void detach(Object& object);
+  void runHook(Behaviour& b, Hook hook, std::string_view point);
+  void reportFault(const Behaviour& b, std::string_view point, const std::exception& e);
+  void pointerSteps();
+  void animationSteps();
+  void performLoad(const std::string& name);
+  friend class Object;
+  friend class Behaviour;
+  void onShown(Object& object);
+
+  Platform& platform_;
+  Observer& observer_;
+  std::shared_ptr<const int> runToken_ = std::make_shared<const int>(0);
+  SceneSource* scenes_;
+
+  std::string sceneName_;
+  std::vector<std::shared_ptr<Object>> roots_;
+
+  Input input_;
+  float dt_ = 0.0f;
+  double time_ = 0.0;
+  std::uint64_t frames_ = 0;
+  bool inLoad_ = false;
+
+  std::optional<std::string> pendingLoad_;
+  std::vector<Ref<Object>> removals_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<Behaviour*> scratch_;  // reused by the frame steps, so frames do not allocate
+  std::vector<DelayedCall> dueScratch_;
+  Ref<Object> dragTarget_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "platform/common/settings_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace platform {
+
+SettingsFile::SettingsFile(std::filesystem::path file, Warn warn)
+    : file_(std::move(file)), warn_(std::move(warn)) {
+  reload();
+}
+
+void SettingsFile::reload() {
+  values_.clear();
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return;  // no file yet: a first launch
+  std::ostringstream text;
+  text << in.rdbuf();
+  const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    warn_("settings file " + file_.string() + " is unreadable; starting with default settings");
+    return;
+  }
+  bool skipped = false;
+  for (const auto& [key, value] : j.items()) {
+    if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+        value.get<long long>() <= std::numeric_limits<int>::max()) {
+      values_[key] = value.get<int>();
+    } else {
+      skipped = true;
+    }
+  }
+  if (skipped) {
+    warn_("settings file " + file_.string() + " holds values that are not integers; they are ignored");
+  }
+}
+
+std::optional<int> SettingsFile::getInt(const std::string& key) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void SettingsFile::setInt(const std::string& key, int value) {
+  values_[key] = value;
+  if (!write() && !warnedWrite_) {
+    warnedWrite_ = true;
+    warn_("cannot write settings file " + file_.string() + " (" + std::strerror(errno) +
+          "); settings are kept for this run only");
+  }
+}
+
+bool SettingsFile::write() {
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [k, v] : values_) j[k] = v;
+  const std::string text = j.dump(2) + "\n";
+
+  std::error_code ec;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  const std::string tmp = file_.string() + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path defaultSettingsPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path base;
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    base = std::filesystem::temp_directory_path();
+  }
+  return base / "orrery" / "settings.json";
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/platform.hpp"
+
+namespace platform {
+
+// Integer settings kept in a small JSON file, {"Muted": 1}. Every write replaces the file
+// atomically (a temporary file beside it, flushed, then renamed over it), so a crash leaves
+// the old or the new file, never a broken one. A missing file is a first launch; a truncated
+// or garbled one counts as empty, with one warning. When the folder cannot be written, values
+// live on in memory for the run, with one warning.
+class SettingsFile : public engine::SettingsStore {
+ public:
+  using Warn = std::function<void(const std::string&)>;
+  SettingsFile(std::filesystem::path file, Warn warn);
+
+  // Reads the file again, as a new launch would.
+  void reload();
+
+  std::optional<int> getInt(const std::string& key) override;
+  void setInt(const std::string& key, int value) override;
+
+  const std::map<std::string, int>& values() const { return values_; }
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  bool write();
+  std::filesystem::path file_;
+  Warn warn_;
+  std::map<std::string, int> values_;
+  bool warnedWrite_ = false;
+};
+
+// The settings file of the desktop app: $XDG_CONFIG_HOME/orrery/settings.json, or
+// ~/.config/orrery/settings.json.
+std::filesystem::path defaultSettingsPath();
+
+}  // namespace platform
