@@ -5,6 +5,8 @@
 
 namespace orrery {
 
+void adTrigger(const engine::Behaviour& from) { ad_manager::trigger(from.world()); }
+
 void navigate(engine::Behaviour& from, std::string_view scene, Ad ad) {
   engine::World& w = from.world();
   w.loadScene(scene);

@@ -10,6 +10,9 @@ inline constexpr std::string_view kMainMenuScene = "MainMenuFinal";
 
 enum class Ad { Trigger, None };
 
+// The ad trigger, fired from a behaviour's operation (see ad_manager::trigger).
+void adTrigger(const engine::Behaviour& from);
+
 // A navigation step: request the load of `scene`, then (with Ad::Trigger) fire the ad trigger
 // while the old scene is still loaded. The load comes first, so a failing trigger never holds
 // back the navigation.
