@@ -198,7 +198,11 @@ class Parser {
 
   void object(const json& raw, const std::string& rawPlace, std::optional<std::size_t> parent,
               int depth) {
-    const json j = expand(raw, rawPlace, 0);
+    // Only templated objects are copied; a plain one is read where it stands.
+    json expanded;
+    if (raw.is_object() && raw.contains("use")) expanded = expand(raw, rawPlace, 0);
+    else if (!raw.is_object()) expand(raw, rawPlace, 0);
+    const json& j = raw.is_object() && raw.contains("use") ? expanded : raw;
     const std::string place = raw.contains("use") ? rawPlace + " (template " +
                                                         inQuotes(raw["use"].get<std::string>()) + ")"
                                                   : rawPlace;

@@ -1,0 +1,210 @@
+// The engine's semantics: faults that end one call, loads at the end of the frame, delayed calls,
+// creation under hidden objects, objects that survive loads.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/scene_file.hpp"
+#include "engine/world.hpp"
+#include "probe.hpp"
+
+namespace {
+
+using probe::journal;
+
+struct Recorder : engine::Observer {
+  std::vector<std::string> log;
+  void fault(std::string_view in, std::string_view slot, std::string_view what) override {
+    log.push_back("fault " + std::string(in) + " [" + std::string(slot) + "] " + std::string(what));
+  }
+  void loaded(std::string_view scene) override { log.push_back("loaded " + std::string(scene)); }
+  void loadFailed(std::string_view scene, std::string_view) override {
+    log.push_back("load-failed " + std::string(scene));
+  }
+  void removed(const engine::Object& o) override { log.push_back("removed " + o.path()); }
+  void delayedCall(std::string_view op) override { log.push_back("call " + std::string(op)); }
+};
+
+struct Scenes : engine::SceneSource {
+  std::map<std::string, std::shared_ptr<const engine::SceneDesc>, std::less<>> scenes;
+  std::shared_ptr<const engine::SceneDesc> scene(std::string_view name, std::string& error) override {
+    const auto it = scenes.find(name);
+    if (it == scenes.end()) {
+      error = "not here";
+      return nullptr;
+    }
+    return it->second;
+  }
+  void add(const std::string& name, const std::string& json) {
+    scenes[name] = engine::parseScene(json, name + ".json", name, {});
+  }
+};
+
+// A probe whose slots a, b, d are filled and c is left empty, all four objects hidden.
+const char* kProbeScene = R"({"objects": [
+  {"name": "Host", "behaviours": [{"class": "Probe", "slots": {"a": "A", "b": "B", "d": "D"}}],
+   "children": [{"name": "A", "active": false}, {"name": "B", "active": false},
+                {"name": "C", "active": false}, {"name": "D", "active": false}]}
+]})";
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal().clear();
+    scenes.add("Main", kProbeScene);
+    scenes.add("Other", R"({"objects": [{"name": "Elsewhere"}]})");
+  }
+  void start(const std::string& name) { world.replaceScene(*scenes.scenes.at(name)); }
+  probe::Probe& probe() { return *world.find<probe::Probe>(); }
+  bool shown(const char* path) { return world.findPath(path)->active(); }
+  // One frame in which `op` of the probe runs, as a control press would run it.
+  void press(const char* op) {
+    world.beginFrame(1.0f / 60);
+    world.callByName(probe(), op);
+    world.endFrame();
+  }
+  int count(const std::string& entry) {
+    return static_cast<int>(std::count(journal().begin(), journal().end(), entry));
+  }
+
+  engine::Platform platform;
+  Recorder recorder;
+  Scenes scenes;
+  engine::World world{platform, recorder, &scenes};
+};
+
+TEST_F(WorldTest, AFaultEndsTheOperationAtTheEmptySlotAndTheNextPressWorks) {
+  start("Main");
+  press("ShowAll");
+  EXPECT_TRUE(shown("/Host/A"));
+  EXPECT_TRUE(shown("/Host/B"));
+  EXPECT_FALSE(shown("/Host/D")) << "steps after the fault must not run";
+  ASSERT_EQ(recorder.log.size(), 1u);
+  EXPECT_EQ(recorder.log[0], "fault Probe.ShowAll [c] c is empty");
+
+  press("Mark");
+  EXPECT_EQ(count("Probe.Mark"), 1);
+}
+
+TEST_F(WorldTest, ASlotWhoseObjectIsGoneFaultsLikeAnEmptyOne) {
+  start("Main");
+  world.destroyNow(*world.findPath("/Host/B"));
+  press("ShowAll");
+  EXPECT_TRUE(shown("/Host/A"));
+  ASSERT_EQ(recorder.log.size(), 1u);
+  EXPECT_EQ(recorder.log[0], "fault Probe.ShowAll [b] b references an object that no longer exists");
+}
+
+TEST_F(WorldTest, AnUnexpectedErrorIsAFaultOfThatCallOnly) {
+  start("Main");
+  press("Throw");
+  ASSERT_EQ(recorder.log.size(), 1u);
+  EXPECT_EQ(recorder.log[0], "fault Probe.Throw [] something unexpected");
+  press("Mark");
+  EXPECT_EQ(count("Probe.Mark"), 1);
+}
+
+TEST_F(WorldTest, ALoadTakesEffectAtTheEndOfTheFrameAndLaterStepsActOnTheOldScene) {
+  start("Main");
+  world.beginFrame(1.0f / 60);
+  world.callByName(probe(), "LoadThenShowA");
+  engine::Ref<engine::Object> a(world.findPath("/Host/A")->shared_from_this());
+  EXPECT_EQ(world.sceneName(), "Main");
+  EXPECT_TRUE(a.get() && a.get()->active()) << "the show after the load request acts on the old scene";
+  world.endFrame();
+  EXPECT_EQ(world.sceneName(), "Other");
+  EXPECT_EQ(a.get(), nullptr) << "the old scene is gone, and its objects with it";
+  EXPECT_NE(world.findPath("/Elsewhere"), nullptr);
+}
+
+TEST_F(WorldTest, ALoadOfAMissingSceneLeavesTheCurrentOneWhole) {
+  start("Main");
+  world.loadScene("Nowhere");
+  world.frame(1.0f / 60);
+  EXPECT_EQ(world.sceneName(), "Main");
+  EXPECT_NE(world.findPath("/Host/D"), nullptr);
+  EXPECT_EQ(recorder.log.back(), "load-failed Nowhere");
+}
+
+TEST_F(WorldTest, ADelayedCallRunsAfterItsDelayAndIsDroppedByALoad) {
+  const float dt = 1.0f / 60;
+  start("Main");
+  press("Later");
+  for (int i = 0; i < 29; ++i) world.frame(dt);
+  EXPECT_EQ(count("Probe.Mark"), 0) << "0.483 s after the request";
+  world.frame(dt);
+  EXPECT_EQ(count("Probe.Mark"), 1) << "0.5 s after the request";
+
+  press("Later");
+  press("Later");  // a second request schedules a second call
+  for (int i = 0; i < 30; ++i) world.frame(dt);
+  EXPECT_EQ(count("Probe.Mark"), 3);
+
+  press("Later");
+  for (int i = 0; i < 20; ++i) world.frame(dt);
+  world.loadScene("Other");
+  world.frame(dt);
+  start("Main");
+  for (int i = 0; i < 60; ++i) world.frame(dt);
+  EXPECT_EQ(count("Probe.Mark"), 3) << "the load dropped the pending call";
+  EXPECT_EQ(world.pendingCalls(), 0u);
+}
+
+TEST_F(WorldTest, ABehaviourUnderAHiddenObjectIsCreatedAndStartedWhenFirstShown) {
+  scenes.add("Hidden", R"({"objects": [
+    {"name": "Panel", "active": false, "children": [
+      {"name": "Host", "behaviours": [{"class": "Probe"}]}]}]})");
+  start("Hidden");
+  world.frame(1.0f / 60);
+  EXPECT_TRUE(journal().empty());
+
+  world.findPath("/Panel")->setActive(true);
+  EXPECT_EQ(journal(), std::vector<std::string>{"Probe.create"}) << "creation runs at once";
+  world.frame(1.0f / 60);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Probe.create", "Probe.start", "Probe.update"}));
+
+  world.findPath("/Panel")->setActive(false);
+  world.frame(1.0f / 60);
+  world.findPath("/Panel")->setActive(true);
+  world.frame(1.0f / 60);
+  EXPECT_EQ(count("Probe.create"), 1);
+  EXPECT_EQ(count("Probe.start"), 1);
+  EXPECT_EQ(count("Probe.update"), 2) << "no update while hidden";
+}
+
+TEST_F(WorldTest, CreationStepsRunBeforeStartStepsAndStartBeforeTheFirstUpdate) {
+  scenes.add("Two", R"({"objects": [{"name": "P1", "behaviours": [{"class": "Probe"}]},
+                                    {"name": "P2", "behaviours": [{"class": "Probe"}]}]})");
+  start("Two");
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Probe.create", "Probe.create"}));
+  world.frame(1.0f / 60);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Probe.create", "Probe.create", "Probe.start",
+                                                 "Probe.start", "Probe.update", "Probe.update"}));
+}
+
+TEST_F(WorldTest, AnObjectMarkedToSurviveOutlivesLoadsAndRemovalsHappenAtTheEndOfTheFrame) {
+  scenes.add("Keep", R"({"objects": [{"name": "Holder", "behaviours": [{"class": "Keeper"}]},
+                                     {"name": "Plain"}]})");
+  start("Keep");
+  world.loadScene("Other");
+  world.frame(1.0f / 60);
+  EXPECT_NE(world.findPath("/Holder"), nullptr);
+  EXPECT_EQ(world.findPath("/Plain"), nullptr);
+
+  world.beginFrame(1.0f / 60);
+  world.removeAtEndOfFrame(*world.findPath("/Holder"));
+  EXPECT_NE(world.findPath("/Holder"), nullptr);
+  world.endFrame();
+  EXPECT_EQ(world.findPath("/Holder"), nullptr);
+  EXPECT_EQ(recorder.log.back(), "removed /Holder");
+}
+
+TEST_F(WorldTest, AnimationsReachOperationsThatControlsCannot) {
+  scenes.add("Anim", R"({"objects": [{"name": "Host", "behaviours": [{"class": "Probe"}],
+    "animator": {"length": 0.1, "events": [{"time": 0.05, "call": "Probe.Hidden"}]}}]})");
+  start("Anim");
+  for (int i = 0; i < 12; ++i) world.frame(1.0f / 60);
+  EXPECT_EQ(count("Probe.Hidden"), 1) << "the event fires once as the clip passes it";
+}
+
+}  // namespace
