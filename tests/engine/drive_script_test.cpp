@@ -1,0 +1,106 @@
+// Bad script lines: each stops the driver with exit status 2 and one line on standard error
+// naming the script line and what is wrong; the rest of the script does not run.
+#include <gtest/gtest.h>
+
+#include "probe.hpp"
+#include "support/drive.hpp"
+
+namespace {
+
+using testing_support::drive;
+using testing_support::driveBinary;
+
+struct BadLine {
+  const char* kind;
+  const char* line;
+  const char* what;
+};
+
+const BadLine kBadLines[] = {
+    {"unknown command", "fly away", "unknown command \"fly\""},
+    {"unclosed quote", "field Probe.note \"never closed", "not closed"},
+    {"missing argument", "set Probe.a", "usage: set REF on|off"},
+    {"too many arguments", "events now", "usage: events"},
+    {"not a number", "frame 2 fast", "DT must be a number"},
+    {"negative count", "frame -1", "N must be a whole number"},
+    {"unknown scene", "start Atlantis", "no scene named \"Atlantis\""},
+    {"scene name that is a path", "start ../../etc/passwd", "no scene named"},
+    {"unknown class", "press Nope.Mark", "no behaviour class named \"Nope\""},
+    {"class not in the scene", "state SceneChanger", "no SceneChanger behaviour in the scene"},
+    {"index past the last", "state Probe#1", "no Probe#1 behaviour"},
+    {"unknown operation", "press Probe.Fly", "Probe has no operation \"Fly\""},
+    {"unknown slot", "set Probe.z on", "Probe has no slot \"z\""},
+    {"empty slot", "set Probe.b off", "slot \"Probe.b\" references no existing object"},
+    {"unknown path", "set /Nowhere on", "no object at path \"/Nowhere\""},
+    {"private or unknown field", "field Probe.secret 3", "no field \"secret\""},
+    {"field of the wrong shape", "field Probe.speed 1 2 3", "takes one number"},
+    {"unknown part", "strip Probe wings", "no part \"wings\""},
+    {"bad ads word", "ads primary maybe", "usage: ads"},
+    {"non-integer setting", "setting Muted loud", "VALUE must be an integer"},
+};
+
+class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadScriptLine, ExitsWithStatus2NamingTheLine) {
+  const BadLine& c = GetParam();
+  const auto r = drive(std::string("fixture Probe\nclear Probe.b\n# a comment\n\n") + c.line +
+                       "\nscene\n");
+  EXPECT_EQ(r.status, 2) << c.kind;
+  EXPECT_EQ(r.err.rfind("orrery drive: line 5: ", 0), 0u) << c.kind << ": " << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+  EXPECT_NE(r.err.find(c.what), std::string::npos) << c.kind << ": " << r.err;
+  EXPECT_TRUE(r.printed("scene").empty()) << "the rest of the script must not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadScriptLine, ::testing::ValuesIn(kBadLines), [](const auto& p) {
+  std::string n = p.param.kind;
+  for (char& ch : n) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return n;
+});
+
+TEST(DriveScript, ACommandBeforeAnyRunIsAnError) {
+  const auto r = drive("frame\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 1: no app is running"), std::string::npos) << r.err;
+}
+
+TEST(DriveScript, FaultsAreEventsAndTheScriptGoesOn) {
+  const auto r = drive("fixture Probe\nclear Probe.c\npress Probe.ShowAll\nstate Probe\nevents\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto faults = testing_support::ofKind(r.events(), "fault");
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0]["in"], "Probe.ShowAll");
+  EXPECT_EQ(faults[0]["slot"], "c");
+  EXPECT_EQ(r.last("state")["slots"], (testing_support::Json{{"a", true}, {"b", true}, {"c", nullptr}, {"d", true}}));
+}
+
+TEST(DriveScript, TheBinaryReportsABadLineWithStatus2AndPrintsWhatCameBefore) {
+  const auto r = driveBinary("describe SceneChanger\nbogus\ndescribe ad_manager\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "orrery drive: line 2: unknown command \"bogus\"\n");
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0]["describe"], "SceneChanger");
+}
+
+TEST(DriveScript, BackKeyHeldForSeveralFramesActsOnce) {
+  const auto r = drive("fixture BackCounter\nkey back 5\nkey back\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::count(probe::journal().begin(), probe::journal().end(), "back"), 2);
+  probe::journal().clear();
+}
+
+TEST(DriveScript, AddHiddenWaitsUntilShownAndDescribeListsTheBinding) {
+  probe::journal().clear();
+  const auto r = drive("fixture SceneChanger\nadd Probe hidden\nframe\nset /Probe on\nframe\ndescribe Probe\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(probe::journal(), (std::vector<std::string>{"Probe.create", "Probe.start", "Probe.update"}));
+  const auto d = r.last("describe");
+  EXPECT_EQ(d["slots"], (testing_support::Json{"a", "b", "c", "d"}));
+  EXPECT_EQ(d["fields"], (testing_support::Json{"speed", "note"}));
+  EXPECT_EQ(d["ops"].size(), 6u) << "the animation-only operation is listed too";
+  probe::journal().clear();
+}
+
+}  // namespace

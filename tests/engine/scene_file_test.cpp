@@ -1,0 +1,146 @@
+// Malformed and inconsistent scene files: each stops the load with one message naming the file,
+// the place in it and what is wrong, and nothing of the scene is made.
+#include <gtest/gtest.h>
+
+#include "engine/scene_file.hpp"
+#include "probe.hpp"
+#include "support/drive.hpp"
+
+namespace {
+
+using testing_support::drive;
+using testing_support::DriveOptions;
+using testing_support::TempDir;
+
+struct BadScene {
+  const char* kind;
+  const char* text;
+  const char* place;  // expected in the message
+  const char* what;   // expected in the message
+};
+
+const BadScene kBadScenes[] = {
+    {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column 16", "syntax error"},
+    {"not an object", "[1, 2]", "/:", "holds one object"},
+    {"no objects", "{}", "/:", "no \"objects\""},
+    {"unknown top-level key", R"({"objects": [], "objekts": []})", "/objekts", "unknown key"},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour",
+     "unknown key \"colour\""},
+    {"missing name", R"({"objects": [{"active": true}]})", "/objects/0", "no \"name\""},
+    {"two objects at one path", R"({"objects": [{"name": "A"}, {"name": "A"}]})", "/objects/1/name",
+     "a second object at path \"/A\""},
+    {"wrong type of flag", R"({"objects": [{"name": "A", "active": "yes"}]})", "/objects/0/active",
+     "expected true or false, found a text"},
+    {"unknown class", R"({"objects": [{"name": "A", "behaviours": [{"class": "Nope"}]}]})",
+     "/objects/0/behaviours/0/class", "unknown class \"Nope\""},
+    {"unknown slot",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "slots": {"z": "/A"}}]}]})",
+     "/objects/0/behaviours/0/slots/z", "Probe has no slot \"z\""},
+    {"slot path names no object",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "slots": {"a": "/B"}}]}]})",
+     "/objects/0/behaviours/0/slots/a", "no object at path \"/B\""},
+    {"slot given a number",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "slots": {"a": 3}}]}]})",
+     "/objects/0/behaviours/0/slots/a", "expected a text, found a number"},
+    {"unknown field",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"mood": 1}}]}]})",
+     "/objects/0/behaviours/0/fields/mood", "no field \"mood\""},
+    {"field of the wrong type",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"speed": "fast"}}]}]})",
+     "/objects/0/behaviours/0/fields/speed", "expected a number, found a text"},
+    {"unknown operation",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe"}], "button": ["Probe.Fly"]}]})",
+     "/objects/0/button/0", "Probe has no operation \"Fly\""},
+    {"button to an animation-only operation",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe"}], "button": ["Probe.Hidden"]}]})",
+     "/objects/0/button/0", "not public"},
+    {"operation of a class the scene lacks", R"({"objects": [{"name": "A", "button": ["Probe.Mark"]}]})",
+     "/objects/0/button/0", "no Probe behaviour in the scene"},
+    {"unknown template", R"({"objects": [{"use": "nothing"}]})", "/objects/0/use",
+     "no template named \"nothing\""},
+    {"templates in a cycle",
+     R"({"templates": {"x": {"use": "y"}, "y": {"use": "x"}}, "objects": [{"use": "x"}]})",
+     "/objects/0", "cycle"},
+    {"template parameter missing",
+     R"({"templates": {"t": {"name": "${who}"}}, "objects": [{"use": "t"}]})",
+     "/objects/0 (template \"t\")", "needs a value for \"who\""},
+    {"fault inside a template",
+     R"({"templates": {"t": {"name": "T", "active": 1}}, "objects": [{"use": "t"}]})",
+     "/objects/0 (template \"t\")/active", "expected true or false"},
+};
+
+class BadSceneFile : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(BadSceneFile, StopsTheStartWithOneClearMessageAndExitStatus2) {
+  const BadScene& c = GetParam();
+  TempDir content;
+  content.write("scenes/Bad.json", c.text);
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive("start Bad\nscene\n", options);
+  EXPECT_EQ(r.status, 2) << c.kind;
+  EXPECT_TRUE(r.lines.empty()) << c.kind << ": nothing after the bad line runs";
+  const std::string file = content.file("scenes/Bad.json");
+  EXPECT_NE(r.err.find("orrery drive: line 1: " + file + ": "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(c.place), std::string::npos) << c.kind << ": " << r.err;
+  EXPECT_NE(r.err.find(c.what), std::string::npos) << c.kind << ": " << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadSceneFile, ::testing::ValuesIn(kBadScenes),
+                         [](const auto& p) {
+                           std::string n = p.param.kind;
+                           for (char& ch : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return n;
+                         });
+
+TEST(SceneFile, ABadSceneLoadedDuringARunFailsWholeAndTheCurrentSceneStays) {
+  TempDir content;
+  content.write("scenes/Good.json",
+                R"({"objects": [{"name": "Host", "behaviours": [{"class": "Probe"}]}]})");
+  content.write("scenes/Bad.json", R"({"objects": [{"name": "X"}, {"name": "Y", "active": 2}]})");
+  DriveOptions options;
+  options.content = content.path();
+  // The probe's LoadThenShowA asks for "Other": give it a bad one.
+  content.write("scenes/Other.json", R"({"objects": [{"name": "Half"}, {"name": "Y", "active": 2}]})");
+  const auto r = drive("start Good\npress Probe.LoadThenShowA\nscene\nobjects\nevents\n", options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.last("scene")["scene"], "Good");
+  EXPECT_EQ(r.last("objects")["objects"].size(), 1u) << "nothing of the bad scene was made";
+  const auto failed = testing_support::ofKind(r.events(), "load-failed");
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0]["scene"], "Other");
+  EXPECT_NE(r.err.find("Other.json: /objects/1/active"), std::string::npos) << r.err;
+}
+
+TEST(SceneFile, TemplatesFillParametersAndAddTheirChildrenBeforeTheObjectsOwn) {
+  TempDir content;
+  content.write("templates/panel.json",
+                R"({"name": "${name}", "active": "${active}", "children": [{"name": "Title", "text": "${title}"}]})");
+  content.write("scenes/T.json", R"({"objects": [
+    {"use": "panel", "with": {"name": "Mars", "title": "The red planet", "active": false},
+     "children": [{"name": "Extra"}]}]})");
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive("start T\nobjects\n", options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto objects = r.last("objects")["objects"];
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0]["path"], "/Mars");
+  EXPECT_EQ(objects[0]["active"], false) << "a whole-string parameter keeps its type";
+  EXPECT_EQ(objects[1]["path"], "/Mars/Title");
+  EXPECT_EQ(objects[2]["path"], "/Mars/Extra");
+}
+
+TEST(SceneFile, EveryShippedSceneIsSound) {
+  engine::SceneLibrary library(ORRERY_CONTENT_DIR);
+  const auto names = library.sceneNames();
+  EXPECT_FALSE(names.empty());
+  for (const auto& name : names) {
+    EXPECT_NO_THROW(library.load(name)) << name;
+  }
+}
+
+}  // namespace
