@@ -1,0 +1,44 @@
+// `orrery check` loads every scene of a content folder and reports each fault.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/drive.hpp"
+
+namespace {
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+Run check(const std::string& content) {
+  const std::string cmd = std::string(ORRERY_BINARY) + " check --content " + content + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int status = ::pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(Check, ReportsEveryBadSceneAndFailsWithStatus2) {
+  testing_support::TempDir content;
+  content.write("scenes/Good.json", R"({"objects": [{"name": "A"}]})");
+  content.write("scenes/Bad1.json", R"({"objects": [{"name": "A", "active": 0}]})");
+  content.write("scenes/Bad2.json", "{");
+  const auto r = check(content.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("Bad1.json: /objects/0/active"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Bad2.json: parse error at line 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 of 3 scenes sound"), std::string::npos) << r.out;
+}
+
+TEST(Check, TheShippedContentIsSound) {
+  const auto r = check(ORRERY_CONTENT_DIR);
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+}  // namespace
