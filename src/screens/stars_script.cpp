@@ -1,0 +1,103 @@
+#include "screens/stars_script.hpp"
+
+#include "shell/navigation.hpp"
+
+namespace orrery {
+
+namespace {
+const bool registered = engine::registerClass<StarsScript>();
+}
+
+// The back key fires the ad trigger here, unlike this screen's own return to the menu.
+void StarsScript::update() {
+  backKeyRule(*this);
+}
+
+// ---- the screen ----
+
+void StarsScript::SceneChangerButton() {
+  returnToMenu(*this, Ad::None);
+}
+
+void StarsScript::Cross() {
+  engine::hide({&sunOverViewPanel, &sunInDethPanel, &sunFactsPanel, &sun10ThingsPanel});
+  engine::show(sceneChangeBtn);
+  engine::hide(sunInside);
+  engine::show({&sunAllIt, &sunMainPanel, &sunNamed});
+  adTrigger(*this);
+}
+
+void StarsScript::mainCross() {
+  engine::hide({&apearButtonMain, &sunPicView, &sun3DView, &sunMainPanel, &sunPicThreeBack,
+                &sunOverViewPanel, &sunInDethPanel, &sunFactsPanel, &sun10ThingsPanel});
+  engine::show(sceneChangerPanel);
+  adTrigger(*this);
+}
+
+void StarsScript::changeBtnStarCros() {
+  engine::hide(sceneChangerPanel);
+  engine::show({&sunPicView, &sun3DView, &sunMainPanel, &apearButtonMain});
+}
+
+void StarsScript::mainApearButton() {
+  engine::show(sunMainPanel);
+  engine::hide(sceneChangerPanel);
+  engine::show(sceneChangeBtn);
+}
+
+// ---- the views ----
+
+void StarsScript::SunThreeView() {
+  engine::show(sunInside);
+  engine::hide({&sunAllIt, &sunMainPanel, &sunOverViewPanel, &sunInDethPanel, &sunFactsPanel,
+                &sun10ThingsPanel, &sunNamed, &sunPicView, &sun3DView});
+  engine::show(sunPicThreeBack);
+  engine::hide(sceneChangeBtn);
+}
+
+void StarsScript::SunPics() {
+  engine::show({&sunPicPanel, &sunPicThreeBack});
+  engine::hide({&sunPicView, &sun3DView, &sunAllIt, &sunOverViewPanel, &sunInDethPanel,
+                &sunFactsPanel, &sun10ThingsPanel, &sunNamed, &sunMainPanel, &sceneChangeBtn});
+}
+
+// Leaves the labels hidden: only Cross brings them back.
+void StarsScript::SunPicThreBack() {
+  engine::show({&sunMainPanel, &sunAllIt, &sun3DView, &sunPicView});
+  engine::hide({&sunInside, &sunPicThreeBack, &sunPicPanel});
+  engine::show({&apearButtonMain, &sceneChangeBtn});
+  adTrigger(*this);
+}
+
+// ---- the reading panels ----
+
+void StarsScript::SunOverView() {
+  engine::show(sunOverViewPanel);
+  engine::hide({&sun10ThingsPanel, &sunFactsPanel, &sunInDethPanel});
+  engine::show(sunAllIt);
+  engine::hide({&sceneChangeBtn, &sunNamed});
+}
+
+void StarsScript::SunInDepth() {
+  engine::show(sunInDethPanel);
+  engine::hide({&sun10ThingsPanel, &sunOverViewPanel, &sunFactsPanel});
+  engine::show(sunAllIt);
+  engine::hide({&sceneChangeBtn, &sunNamed});
+}
+
+void StarsScript::SunFacts() {
+  engine::show(sunFactsPanel);
+  engine::hide({&sunInDethPanel, &sun10ThingsPanel, &sunOverViewPanel});
+  engine::show(sunAllIt);
+  engine::hide({&sceneChangeBtn, &sunNamed});
+  adTrigger(*this);
+}
+
+void StarsScript::SunTenThings() {
+  engine::show(sun10ThingsPanel);
+  engine::hide({&sunInDethPanel, &sunFactsPanel, &sunOverViewPanel});
+  engine::show(sunAllIt);
+  engine::hide({&sceneChangeBtn, &sunNamed});
+}
+
+}  // namespace orrery
