@@ -55,6 +55,9 @@ struct ClassInfo {
   Hook onCreate = nullptr;
   Hook onStart = nullptr;
   Hook onUpdate = nullptr;
+  // A per-frame step that runs after every other per-frame step of the frame, for steps that
+  // follow what the others moved (labels over bodies after the camera has zoomed).
+  Hook onLateUpdate = nullptr;
   Hook onPointerDown = nullptr;
   Hook onDrag = nullptr;
 
@@ -170,6 +173,11 @@ class Declaration {
   template <auto M>
   Declaration& onUpdate() {
     info_.onUpdate = &thunk<M>;
+    return *this;
+  }
+  template <auto M>
+  Declaration& onLateUpdate() {
+    info_.onLateUpdate = &thunk<M>;
     return *this;
   }
   template <auto M>

@@ -37,6 +37,16 @@ struct Input {
   // through the main camera.
   Ref<Object> pressedObject;
 
+  // "Mouse X" and "Mouse Y" per pixel of movement of a touch that drives the pointer.
+  float axisPerPixel = 0.25f;
+  // Whether the press now held came from the first touch rather than from the host.
+  bool pressFromTouch = false;
+
+  // On a touch screen the first touch acts as the pointer: it presses where it touched down,
+  // drives the pointer axes while it moves, and the press ends when it lifts or when touches
+  // stop coming. A press the host made itself (a mouse) keeps the pointer. Called as the
+  // frame's input is taken.
+  void pointerFromFirstTouch();
   // Forgets the edges and per-frame values once a frame has used them.
   void endFrame();
 };

@@ -13,6 +13,7 @@ using Quat = glm::quat;
 
 inline constexpr Vec3 kWorldRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+inline constexpr Vec3 kWorldDown{0.0f, -1.0f, 0.0f};
 inline constexpr Vec3 kWorldForward{0.0f, 0.0f, 1.0f};
 
 }  // namespace engine

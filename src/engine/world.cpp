@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/fault.hpp"
+#include "engine/picking.hpp"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ World& Behaviour::world() const { return host_->world(); }
 World::World(Platform& platform, Observer& observer, SceneSource* scenes)
     : platform_(platform), observer_(observer), scenes_(scenes) {
   scratch_.reserve(256);
+  lateScratch_.reserve(256);
   dueScratch_.reserve(16);
   delayed_.reserve(16);
 }
@@ -43,6 +45,7 @@ World::~World() = default;
 // ---- scene ----
 
 std::vector<Object*> World::instantiate(const SceneDesc& scene) {
+  treeChanged();
   std::vector<std::shared_ptr<Object>> made;
   made.reserve(scene.objects.size());
   std::vector<Object*> newRoots;
@@ -171,6 +174,7 @@ void World::startAudioBelow(Object& root) {
 }
 
 void World::onShown(Object& object) {
+  treeChanged();
   createShownBelow(object);
   startAudioBelow(object);
 }
@@ -198,6 +202,7 @@ void World::removeAtEndOfFrame(Object& object) {
 void World::destroyNow(Object& object) { detach(object); }
 
 void World::detach(Object& object) {
+  treeChanged();
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
   std::erase_if(siblings, [&](const std::shared_ptr<Object>& o) { return o.get() == &object; });
 }
@@ -237,10 +242,16 @@ Behaviour* World::find(const ClassInfo& cls) const {
 }
 
 Object* World::mainCamera() const {
+  if (mainCameraAt_ == treeChanges_) {
+    Object* kept = mainCamera_.get();
+    if (kept && kept->camera && kept->camera->main && kept->shown()) return kept;
+  }
   Object* found = nullptr;
   forShown([&](Object& o) {
     if (!found && o.camera && o.camera->main) found = &o;
   });
+  mainCamera_ = found ? Ref<Object>(found->shared_from_this()) : Ref<Object>();
+  mainCameraAt_ = treeChanges_;
   return found;
 }
 
@@ -255,6 +266,7 @@ void World::beginFrame(float dt) {
   dt_ = dt;
   time_ += dt;
   ++frames_;
+  input_.pointerFromFirstTouch();
 
   // Start steps of the behaviours created and not yet started.
   scratch_.clear();
@@ -270,17 +282,24 @@ void World::beginFrame(float dt) {
     if (b.class_->onStart) runHook(b, b.class_->onStart, "start");
   }
 
-  // Per-frame steps of the shown, started behaviours. A behaviour hidden by an earlier step of
-  // this frame misses its own.
+  // Per-frame steps of the shown, started behaviours, the late ones after all others. A
+  // behaviour hidden by an earlier step of this frame misses its own.
   scratch_.clear();
+  lateScratch_.clear();
   forShown([&](Object& o) {
     for (const auto& b : o.behaviours_) {
-      if (b->started_ && b->class_->onUpdate) scratch_.push_back(b.get());
+      if (!b->started_) continue;
+      if (b->class_->onUpdate) scratch_.push_back(b.get());
+      if (b->class_->onLateUpdate) lateScratch_.push_back(b.get());
     }
   });
   for (std::size_t i = 0; i < scratch_.size(); ++i) {
     Behaviour& b = *scratch_[i];
     if (b.host_->shown()) runHook(b, b.class_->onUpdate, "update");
+  }
+  for (std::size_t i = 0; i < lateScratch_.size(); ++i) {
+    Behaviour& b = *lateScratch_[i];
+    if (b.host_->shown()) runHook(b, b.class_->onLateUpdate, "update");
   }
 
   animationSteps();
@@ -306,7 +325,7 @@ void World::animationSteps() {
 void World::pointerSteps() {
   if (input_.pointerDown) {
     Object* target = input_.pressedObject.get();
-    if (!target && pick) target = pick(input_.pointer);
+    if (!target) target = pick ? pick(input_.pointer) : pickAt(*this, input_.pointer);
     dragTarget_.reset();
     if (target && target->shown() && target->collider) {
       dragTarget_ = Ref<Object>(target->shared_from_this());

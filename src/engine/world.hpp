@@ -67,8 +67,13 @@ class World {
   T* find() const {
     return ClassOf<T>::info ? static_cast<T*>(find(*ClassOf<T>::info)) : nullptr;
   }
-  // The scene's main camera object, or nullptr.
+  // The scene's main camera object (the first shown one marked main), or nullptr.
   Object* mainCamera() const;
+
+  // The screen in pixels, set by the host; projections and picking through the main camera
+  // use it.
+  glm::vec2 screenSize() const { return screen_; }
+  void setScreenSize(glm::vec2 pixels) { screen_ = pixels; }
 
   // ---- frames ----
   Input& input() { return input_; }
@@ -93,7 +98,9 @@ class World {
   void invokeLater(Behaviour& b, std::string_view op, float seconds);
   std::size_t pendingCalls() const { return delayed_.size(); }
 
-  // Finds what a press at a screen point lands on; set by the host that knows the screen.
+  // Finds what a press at a screen point lands on, for a host that knows more than the
+  // collision shapes (controls over the models); without it the press is cast through the
+  // main camera against the collision shapes (picking.hpp).
   std::function<Object*(glm::vec2)> pick;
 
  private:
@@ -147,8 +154,19 @@ class World {
   std::vector<Ref<Object>> removals_;
   std::vector<DelayedCall> delayed_;
   std::vector<Behaviour*> scratch_;  // reused by the frame steps, so frames do not allocate
+  std::vector<Behaviour*> lateScratch_;
   std::vector<DelayedCall> dueScratch_;
   Ref<Object> dragTarget_;
+  glm::vec2 screen_{1280.0f, 720.0f};
+
+  // The main camera is asked for by every label in every frame, so the answer is kept while
+  // the tree has not changed in a way that could change it: objects made, shown, moved or
+  // removed bump treeChanges_; a kept camera that has since been hidden or lost its camera
+  // part is looked for again.
+  void treeChanged() { ++treeChanges_; }
+  std::uint64_t treeChanges_ = 1;
+  mutable Ref<Object> mainCamera_;
+  mutable std::uint64_t mainCameraAt_ = 0;
 };
 
 }  // namespace engine

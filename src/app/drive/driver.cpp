@@ -98,6 +98,7 @@ void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& 
   engine::World& w = world();
   w.input().touches = std::move(pendingTouches);
   pendingTouches.clear();
+  w.setScreenSize(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   w.beginFrame(frameDt);
   if (action) action(w);
   w.endFrame();

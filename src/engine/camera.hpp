@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/math.hpp"
+#include "engine/parts.hpp"
+
+namespace engine {
+
+class Object;
+class World;
+
+// The scene's main camera; faults when the scene has none shown.
+Object& requireMainCamera(const World& world);
+
+// What the projection and the renderer make of a camera's values. The camera keeps whatever
+// was written to it (a pinch may drive an orthographic size to zero or below, and back), but
+// the view never degenerates: an orthographic size below kMinOrthographicSize is drawn as that
+// size, the closest zoom there is, and never mirrors the view; the field of view is held
+// between kMinFov and kMaxFov degrees. A value that is not a number counts as the nearest
+// bound, so nothing that comes out of a projection is ever NaN because of the camera.
+inline constexpr float kMinOrthographicSize = 0.01f;
+inline constexpr float kMinFov = 0.01f;
+inline constexpr float kMaxFov = 179.0f;
+float viewHalfHeight(const Camera& camera);  // orthographic, world units
+float viewFov(const Camera& camera);         // perspective, vertical, degrees
+
+// Screen points are in pixels from the bottom-left corner of a screen of `screen` pixels.
+
+// The screen point where `world` is seen through `camera` (an object with a camera part):
+// x and y in pixels, z the distance in front of the camera along its forward axis in world
+// units, negative behind it (a point behind a perspective camera lands mirrored through the
+// screen's centre, as the perspective divide puts it). Always finite for finite input.
+Vec3 worldToScreen(const Object& camera, Vec3 world, glm::vec2 screen);
+
+// A half line in the world; `direction` is a unit vector.
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// The ray from the camera's near plane through the screen point `pixel`.
+Ray screenRay(const Object& camera, glm::vec2 pixel, glm::vec2 screen);
+
+}  // namespace engine
