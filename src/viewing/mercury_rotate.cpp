@@ -1,0 +1,21 @@
+#include "viewing/mercury_rotate.hpp"
+
+#include "engine/transform.hpp"
+#include "engine/world.hpp"
+#include "viewing/angles.hpp"
+
+namespace orrery {
+
+namespace {
+const bool registered = engine::registerClass<MercuryRotate>();
+}
+
+void MercuryRotate::update() {
+  const float dt = world().deltaTime();
+  rotX = rotSpeed * dt * kRadiansPerDegree;
+  rotY = rotSpeed * dt * kRadiansPerDegree;
+  engine::turnAboutWorldAxis(host(), engine::kWorldUp, -rotX);
+  engine::turnAboutWorldAxis(host(), engine::kWorldDown, rotY);
+}
+
+}  // namespace orrery
