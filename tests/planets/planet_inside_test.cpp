@@ -210,7 +210,8 @@ TEST(PlanetInside, EveryOperationRunsThroughTheBinary) {
   const auto d = drive("describe PlanetInside\n");
   ASSERT_EQ(d.status, 0) << d.err;
   std::string script = "fixture PlanetInside\nframe\n";
-  for (const auto& op : d.last("describe")["ops"]) {
+  const Json ops = d.last("describe")["ops"];
+  for (const auto& op : ops) {
     script += "press PlanetInside." + op.get<std::string>() + "\n";
   }
   script += "state PlanetInside\nevents\nkey back\nevents\nscene\n";

@@ -262,7 +262,8 @@ TEST(PlanetScript, NoFrameWithoutTheBackKeyChangesAnything) {
   const auto r = drive("fixture PlanetScript ad_manager\nframe 5\nevents\nstate PlanetScript\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(ofKind(r.events(), "load").empty());
-  for (const auto& [slot, shown] : r.last("state")["slots"].items()) EXPECT_TRUE(shown) << slot;
+  const Json slots = r.last("state")["slots"];
+  for (const auto& [slot, shown] : slots.items()) EXPECT_TRUE(shown) << slot;
 }
 
 // Whatever the sequence of model operations, exactly one model is shown afterwards, the last
@@ -376,7 +377,8 @@ TEST(PlanetScript, EveryOperationRunsThroughTheBinary) {
   const auto d = drive("describe PlanetScript\n");
   ASSERT_EQ(d.status, 0) << d.err;
   std::string script = "fixture PlanetScript ad_manager\nframe\n";
-  for (const auto& op : d.last("describe")["ops"]) {
+  const Json ops = d.last("describe")["ops"];
+  for (const auto& op : ops) {
     if (op != "SceneChangerButton") script += "press PlanetScript." + op.get<std::string>() + "\n";
   }
   script += "state PlanetScript\nevents\npress PlanetScript.SceneChangerButton\nevents\nscene\n";
