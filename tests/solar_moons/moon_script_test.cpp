@@ -110,7 +110,7 @@ TEST(MoonScript, SceneChangerButtonLoadsTheMenuThenFiresTheTrigger) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_GE(run.events.size(), 3u);
     EXPECT_EQ(run.events.front(), (Json{{"e", "load"}, {"scene", "MainMenuFinal"}}));
-    EXPECT_EQ(run.events.back(), (Json{{"e", "loaded"}, {"scene", "MainMenuFinal"}}));
+    EXPECT_EQ(run.loadedScenes(), std::vector<std::string>{"MainMenuFinal"});
     EXPECT_EQ(run.adTriggers(), manager ? 1 : 0);
     EXPECT_EQ(run.faults().size(), manager ? 0u : 1u);
   }

@@ -14,9 +14,10 @@ namespace {
 using testing_support::drive;
 using testing_support::Json;
 
-// From the main menu, so that an ad_manager has started, into `scene` by its topic control.
-std::string enter(const std::string& topic) {
-  return "start MainMenuFinal\nframe\nclick /Canvas/explorePanel/" + topic + "\nevents\n";
+// The scene with an ad_manager started beside it, as one is after the main menu has run, but
+// without depending on the main menu's content.
+std::string enter(const std::string& scene) {
+  return "start " + scene + "\nadd ad_manager\nframe\nevents\n";
 }
 
 std::set<std::string> shownSlots(const Json& state) {
@@ -151,7 +152,7 @@ TEST(MoonsScene, TheMainPanelsOpeningAnimationCallsApearMainButn) {
 }
 
 TEST(MoonsScene, ATourThroughItsOwnControls) {
-  const auto r = drive(enter("Moons") +
+  const auto r = drive(enter("MoonsAll") +
                        "frame 30\n"
                        "click /Canvas/moonPanel/Families/Saturn\n"
                        "click /Canvas/saturnMoons/Moons/Mimas\n"
@@ -202,7 +203,7 @@ TEST(MoonsScene, ATourThroughItsOwnControls) {
 
 TEST(MoonsScene, BackKeyFromAReadingPanelReturnsToTheMenu) {
   const auto r =
-      drive(enter("Moons") +
+      drive(enter("MoonsAll") +
             "click /Canvas/moonPanel/Families/Earth\n"
             "click /Canvas/earthMoons/Reading/Trivia\nevents\nkey back\nscene\nevents\n");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -29,6 +29,12 @@ std::vector<std::string> OpRun::loads() const {
   return out;
 }
 
+std::vector<std::string> OpRun::loadedScenes() const {
+  std::vector<std::string> out;
+  for (const Json& e : testing_support::ofKind(events, "loaded")) out.push_back(e["scene"]);
+  return out;
+}
+
 std::vector<Json> OpRun::faults() const {
   return testing_support::ofKind(events, "fault");
 }

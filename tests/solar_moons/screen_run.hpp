@@ -24,7 +24,8 @@ struct OpRun {
   // How many times the ad trigger fired: a primary.loadInterstitial followed at once by
   // primary.isInterstitialReady.
   int adTriggers() const;
-  std::vector<std::string> loads() const;
+  std::vector<std::string> loads() const;         // load requests
+  std::vector<std::string> loadedScenes() const;  // loads that took effect
   std::vector<Json> faults() const;
 };
 

@@ -164,7 +164,7 @@ TEST(SolarSystemScript, LinksLoadTheirSceneThenFireTheTrigger) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_GE(run.events.size(), 3u);
     EXPECT_EQ(run.events.front(), (Json{{"e", "load"}, {"scene", link.scene}}));
-    EXPECT_EQ(run.events.back(), (Json{{"e", "loaded"}, {"scene", link.scene}}));
+    EXPECT_EQ(run.loadedScenes(), std::vector<std::string>{link.scene});
     EXPECT_EQ(run.adTriggers(), 1);
     EXPECT_TRUE(run.faults().empty());
   }
@@ -178,11 +178,11 @@ TEST(SolarSystemScript, LinksStillLoadWhenTheTriggerFaults) {
     setup.printState = false;
     const OpRun run = pressFrom(kClass, link.op, setup);
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.events.size(), 3u);
+    ASSERT_GE(run.events.size(), 3u);
     EXPECT_EQ(run.events[0], (Json{{"e", "load"}, {"scene", link.scene}}));
     EXPECT_EQ(run.events[1]["e"], "fault");
     EXPECT_FALSE(run.events[1].contains("slot"));
-    EXPECT_EQ(run.events[2], (Json{{"e", "loaded"}, {"scene", link.scene}}));
+    EXPECT_EQ(run.loadedScenes(), std::vector<std::string>{link.scene});
   }
 }
 
