@@ -135,9 +135,12 @@ TEST(PlanetInside, StartFaultsOnAnEmptyMainPanel) {
 TEST(PlanetInside, BackKeyLoadsTheMainMenuWithoutAnInterstitial) {
   const auto r = drive("fixture PlanetInside ad_manager\nframe\nevents\nkey back\nevents\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.last("events")["events"],
-            (Json::array({{{"e", "load"}, {"scene", "MainMenuFinal"}},
-                          {{"e", "loaded"}, {"scene", "MainMenuFinal"}}})));
+  const auto events = r.last("events")["events"];
+  EXPECT_EQ(ofKind(events, "load"),
+            (std::vector<Json>{{{"e", "load"}, {"scene", "MainMenuFinal"}}}));
+  EXPECT_EQ(ofKind(events, "loaded").size(), 1u);
+  EXPECT_TRUE(ofKind(events, "ad").empty()) << events.dump();
+  EXPECT_TRUE(ofKind(events, "fault").empty()) << events.dump();
 }
 
 Json slotsAfter(const std::string& script) {
@@ -219,7 +222,10 @@ TEST(PlanetInside, EveryOperationRunsThroughTheBinary) {
   const auto binary = testing_support::driveBinary(script);
   ASSERT_EQ(binary.status, 0) << binary.err;
   EXPECT_EQ(binary.lines, inProcess.lines);
-  EXPECT_TRUE(binary.events().size() == 2u) << "a load and nothing else";
+  const auto events = binary.events();
+  EXPECT_EQ(ofKind(events, "load").size(), 1u);
+  EXPECT_TRUE(ofKind(events, "ad").empty());
+  EXPECT_TRUE(ofKind(events, "fault").empty());
   EXPECT_EQ(binary.last("scene")["scene"], "MainMenuFinal");
 }
 

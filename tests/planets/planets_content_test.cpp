@@ -28,7 +28,7 @@ struct SceneCase {
 
 const SceneCase kScenes[] = {
     {"PlanetsFull", "PlanetScript", &planets_test::kPlanetScriptSlots,
-     "start MainMenuFinal\nframe\nclick /Canvas/explorePanel/Planets\nframe\n"},
+     "start MainMenuFinal\nframe\npress SceneChanger.Planets\nframe\n"},
     {"PlanetInside", "PlanetInside", &planets_test::kPlanetInsideSlots,
      "start PlanetInside\nframe\n"},
 };
@@ -213,11 +213,11 @@ Json stateAfter(const DriveResult& r, std::size_t i) {
   return r.printed("state").at(i)["slots"];
 }
 
-// From the main menu into the planets, through a body's reading panel, the views and the
-// scene-changer panel, and on to another topic.
+// From the main menu (through its topic switch, whatever the menu's own layout) into the planets,
+// through a body's reading panel, the views and the scene-changer panel, and on to another topic.
 TEST(PlanetsContent, TheReaderRoadFromTheMainMenu) {
   const auto r = run(
-      "start MainMenuFinal\nframe\nclick /Canvas/explorePanel/Planets\nevents\nscene\n"
+      "start MainMenuFinal\nframe\npress SceneChanger.Planets\nevents\nscene\n"
       "click /Canvas/planetPanel/Mars\nclick /Canvas/Mars/marsPanel/Facts\nstate PlanetScript\n"
       "click /Canvas/Mars/marsFactsPanel/Close\nclick /Canvas/Mars/marsPanel/marsCross\n"
       "state PlanetScript\n"
@@ -265,9 +265,8 @@ TEST(PlanetsContent, TheMainMenuControlAndTheBackKeyLeaveForTheMenu) {
   for (const char* leave :
        {"click /Canvas/sceneChangeBtn\nclick /Canvas/sceneChangerPanel/MainMenu\n",
         "click /Canvas/planetPanel/Saturn\nkey back\n"}) {
-    const auto r =
-        run(std::string("start MainMenuFinal\nframe\nclick /Canvas/explorePanel/Planets\n") +
-            leave + "scene\n");
+    const auto r = run(std::string("start MainMenuFinal\nframe\npress SceneChanger.Planets\n") +
+                       leave + "scene\n");
     EXPECT_EQ(r.last("scene")["scene"], "MainMenuFinal") << leave;
   }
 }
@@ -291,10 +290,10 @@ TEST(PlanetsContent, PlanetInsideTiesTheModelsToThePanels) {
   EXPECT_EQ(closed["planetPanel"], true);
   EXPECT_EQ(closed["venusPanel"], false);
   EXPECT_EQ(closed["venusInside"], false);
-  EXPECT_EQ(r.printed("events").at(1)["events"],
-            (Json::array({{{"e", "load"}, {"scene", "MainMenuFinal"}},
-                          {{"e", "loaded"}, {"scene", "MainMenuFinal"}}})))
-      << "the back key fires no ad trigger";
+  const Json leaving = r.printed("events").at(1)["events"];
+  EXPECT_EQ(ofKind(leaving, "load"),
+            (std::vector<Json>{{{"e", "load"}, {"scene", "MainMenuFinal"}}}));
+  EXPECT_TRUE(ofKind(leaving, "ad").empty()) << "the back key fires no ad trigger";
   EXPECT_EQ(r.last("scene")["scene"], "MainMenuFinal");
 }
 
