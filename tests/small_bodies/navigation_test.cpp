@@ -83,8 +83,8 @@ TEST(StartSteps, RegionsAndStarsLeaveEverySlotAsTheContentSetIt) {
     SCOPED_TRACE(cls);
     const auto r = drive(std::string("fixture ") + cls + " ad_manager\nframe\nstate " + cls + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const auto& [slot, shown] : r.last("state")["slots"].items())
-      EXPECT_EQ(shown, true) << slot;
+    const Json slots = r.last("state")["slots"];
+    for (const auto& [slot, shown] : slots.items()) EXPECT_EQ(shown, true) << slot;
   }
 }
 
