@@ -2,7 +2,6 @@
 // which order, where it fires the ad trigger, and what it loads.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 
 #include "op_steps.hpp"
