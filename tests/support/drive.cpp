@@ -55,10 +55,11 @@ std::vector<Json> DriveResult::printed(const std::string& key) const {
   return out;
 }
 
-Json DriveResult::last(const std::string& key) const {
-  const auto all = printed(key);
-  if (all.empty()) throw std::runtime_error("the script printed no \"" + key + "\" line");
-  return all.back();
+const Json& DriveResult::last(const std::string& key) const {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->contains(key)) return *it;
+  }
+  throw std::runtime_error("the script printed no \"" + key + "\" line");
 }
 
 DriveResult drive(const std::string& script, const DriveOptions& options) {

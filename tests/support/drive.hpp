@@ -17,8 +17,8 @@ struct DriveResult {
   std::vector<Json> events() const;
   // The printed lines with this key, e.g. "state".
   std::vector<Json> printed(const std::string& key) const;
-  // The last printed line with this key.
-  Json last(const std::string& key) const;
+  // The last printed line with this key (a reference into `lines`, safe to loop over).
+  const Json& last(const std::string& key) const;
 };
 
 struct DriveOptions {
