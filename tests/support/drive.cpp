@@ -37,18 +37,22 @@ std::string readAll(int fd) {
 }
 }  // namespace
 
-std::vector<Json> DriveResult::events() const {
-  std::vector<Json> all;
-  for (const auto& l : lines) {
-    if (l.contains("events")) {
-      for (const auto& e : l["events"]) all.push_back(e);
+const std::vector<Json>& DriveResult::events() const {
+  if (!events_) {
+    events_.emplace();
+    for (const auto& l : lines) {
+      if (l.contains("events")) {
+        for (const auto& e : l["events"]) events_->push_back(e);
+      }
     }
   }
-  return all;
+  return *events_;
 }
 
-std::vector<Json> DriveResult::printed(const std::string& key) const {
-  std::vector<Json> out;
+const std::vector<Json>& DriveResult::printed(const std::string& key) const {
+  const auto it = byKey_.find(key);
+  if (it != byKey_.end()) return it->second;
+  std::vector<Json>& out = byKey_[key];
   for (const auto& l : lines) {
     if (l.contains(key)) out.push_back(l);
   }

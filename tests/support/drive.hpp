@@ -1,6 +1,8 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,17 @@ struct DriveResult {
   std::vector<Json> lines;  // stdout, one JSON object a line
   std::string err;          // stderr
 
-  // The events of every `events` line, in order.
-  std::vector<Json> events() const;
+  // The events of every `events` line, in order. Like printed(), the answer lives as long as
+  // the result, so references into it stay good.
+  const std::vector<Json>& events() const;
   // The printed lines with this key, e.g. "state".
-  std::vector<Json> printed(const std::string& key) const;
+  const std::vector<Json>& printed(const std::string& key) const;
   // The last printed line with this key (a reference into `lines`, safe to loop over).
   const Json& last(const std::string& key) const;
+
+ private:
+  mutable std::map<std::string, std::vector<Json>> byKey_;
+  mutable std::optional<std::vector<Json>> events_;
 };
 
 struct DriveOptions {
