@@ -17,8 +17,17 @@ constexpr float kMinDepth = 1e-6f;
 // Projected points are kept within this many pixels of the origin: far off any screen, finite.
 constexpr float kMaxPixels = 1e9f;
 
+// Every label projects through the same camera in a frame: the tangent is kept for the last
+// field of view asked for.
 float tanHalfFov(const Camera& c) {
-  return std::tan(glm::radians(viewFov(c)) * 0.5f);
+  thread_local float fov = NAN;
+  thread_local float tangent = 0.0f;
+  const float f = viewFov(c);
+  if (f != fov) {
+    fov = f;
+    tangent = std::tan(glm::radians(f) * 0.5f);
+  }
+  return tangent;
 }
 }  // namespace
 

@@ -16,6 +16,17 @@ struct ClassInfo;
 // A node of the loaded scene. Hidden (inactive) objects and everything below them are not
 // drawn, get no input, and their behaviours get no per-frame or pointer calls.
 class Object : public std::enable_shared_from_this<Object> {
+  // What the frame steps read of every object (its place in the tree, its flag, its
+  // behaviours) comes first, on the cache lines of its transform.
+  friend class World;
+  Object* parent_ = nullptr;
+  bool active_ = true;
+  bool survives_ = false;
+  bool removalPending_ = false;
+  World* world_;
+  std::vector<std::shared_ptr<Object>> children_;
+  std::vector<std::shared_ptr<Behaviour>> behaviours_;
+
  public:
   Object(World& world, std::string name);
   Object(const Object&) = delete;
@@ -59,15 +70,7 @@ class Object : public std::enable_shared_from_this<Object> {
   bool removalPending() const { return removalPending_; }
 
  private:
-  friend class World;
-  World* world_;
   std::string name_;
-  Object* parent_ = nullptr;
-  std::vector<std::shared_ptr<Object>> children_;
-  std::vector<std::shared_ptr<Behaviour>> behaviours_;
-  bool active_ = true;
-  bool survives_ = false;
-  bool removalPending_ = false;
 };
 
 }  // namespace engine

@@ -18,28 +18,35 @@ Vec3 intoFrameOf(const Object* space, Vec3 p) {
   return (glm::conjugate(t.rotation) * (q - t.position)) / t.scale;
 }
 
-Quat parentRotation(const Object& o) {
-  return o.parent() ? worldRotation(*o.parent()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+// The rotation whose own axes are the given orthonormal world directions. The root's half
+// and its reciprocal are taken side by side, so neither waits on the other.
+[[gnu::always_inline]] inline Quat fromAxes(Vec3 right, Vec3 up, Vec3 forward) {
+  const float trace = right.x + up.y + forward.z;
+  if (trace > 0.0f) {
+    const float r = std::sqrt(trace + 1.0f);
+    const float s = 0.5f / r;
+    return Quat(0.5f * r, (up.z - forward.y) * s, (forward.x - right.z) * s, (right.y - up.x) * s);
+  }
+  if (right.x > up.y && right.x > forward.z) {
+    const float r = std::sqrt(1.0f + right.x - up.y - forward.z);
+    const float s = 0.5f / r;
+    return Quat((up.z - forward.y) * s, 0.5f * r, (up.x + right.y) * s, (forward.x + right.z) * s);
+  }
+  if (up.y > forward.z) {
+    const float r = std::sqrt(1.0f + up.y - right.x - forward.z);
+    const float s = 0.5f / r;
+    return Quat((forward.x - right.z) * s, (up.x + right.y) * s, 0.5f * r, (forward.y + up.z) * s);
+  }
+  const float r = std::sqrt(1.0f + forward.z - right.x - up.y);
+  const float s = 0.5f / r;
+  return Quat((right.y - up.x) * s, (forward.x + right.z) * s, (forward.y + up.z) * s, 0.5f * r);
+}
+
+[[gnu::always_inline]] inline void putWorldRotation(Object& o, Quat rotation) {
+  o.transform.rotation =
+      detail::unit(o.parent() ? glm::conjugate(worldRotation(*o.parent())) * rotation : rotation);
 }
 }  // namespace
-
-Quat turnBy(Vec3 axis, float radians) {
-  return glm::angleAxis(radians, axis);
-}
-
-Vec3 worldPosition(const Object& o) {
-  Vec3 p = o.transform.position;
-  for (const Object* a = o.parent(); a; a = a->parent()) {
-    p = a->transform.position + a->transform.rotation * (a->transform.scale * p);
-  }
-  return p;
-}
-
-Quat worldRotation(const Object& o) {
-  Quat q = o.transform.rotation;
-  for (const Object* a = o.parent(); a; a = a->parent()) q = a->transform.rotation * q;
-  return q;
-}
 
 Vec3 worldScale(const Object& o) {
   Vec3 s = o.transform.scale;
@@ -52,25 +59,7 @@ void setWorldPosition(Object& o, Vec3 position) {
 }
 
 void setWorldRotation(Object& o, Quat rotation) {
-  o.transform.rotation =
-      glm::normalize(o.parent() ? glm::conjugate(parentRotation(o)) * rotation : rotation);
-}
-
-Vec3 ownAxis(const Object& o, Vec3 localAxis) {
-  return worldRotation(o) * localAxis;
-}
-
-void turnAboutWorldAxis(Object& o, Vec3 axis, float radians) {
-  if (!o.parent()) {
-    o.transform.rotation = glm::normalize(turnBy(axis, radians) * o.transform.rotation);
-    return;
-  }
-  setWorldRotation(o, turnBy(axis, radians) * worldRotation(o));
-}
-
-void turnAboutOwnAxis(Object& o, Vec3 localAxis, float degrees) {
-  o.transform.rotation =
-      glm::normalize(o.transform.rotation * turnBy(localAxis, glm::radians(degrees)));
+  putWorldRotation(o, rotation);
 }
 
 void moveAlongOwnAxis(Object& o, Vec3 localAxis, float distance) {
@@ -81,22 +70,23 @@ void faceWorldPoint(Object& o, Vec3 point) {
   const Vec3 toPoint = point - worldPosition(o);
   const float length2 = glm::dot(toPoint, toPoint);
   if (!(length2 > 0.0f) || !std::isfinite(length2)) return;  // nowhere to face
-  const Vec3 forward = toPoint / std::sqrt(length2);
-  Vec3 right = glm::cross(kWorldUp, forward);
-  float right2 = glm::dot(right, right);
-  if (right2 < kParallel) {
+  const Vec3 forward = toPoint * (1.0f / std::sqrt(length2));
+  // World up x toPoint is (z, 0, -x) of toPoint: the right axis comes from the point itself,
+  // so its root need not wait for forward's (every label does this in every frame).
+  const float level2 = toPoint.x * toPoint.x + toPoint.z * toPoint.z;
+  Vec3 right;
+  if (level2 > kParallel * length2) {
+    const float inverse = 1.0f / std::sqrt(level2);
+    right = Vec3(toPoint.z * inverse, 0.0f, -toPoint.x * inverse);
+  } else {
     // Straight up or down: world up gives no right axis, so keep the object's own.
     right = ownRight(o);
     right -= forward * glm::dot(right, forward);
-    right2 = glm::dot(right, right);
-    if (right2 < kParallel) {
-      right = kWorldRight;
-      right2 = 1.0f;
-    }
+    const float right2 = glm::dot(right, right);
+    right = right2 < kParallel ? kWorldRight : right * (1.0f / std::sqrt(right2));
   }
-  right /= std::sqrt(right2);
   const Vec3 up = glm::cross(forward, right);
-  setWorldRotation(o, glm::quat_cast(glm::mat3(right, up, forward)));
+  putWorldRotation(o, fromAxes(right, up, forward));
 }
 
 }  // namespace engine

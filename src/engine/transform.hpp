@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math.hpp"
+#include "engine/object.hpp"
 
 namespace engine {
-
-class Object;
 
 // Positions and orientations of scene objects in the world, through the parent chain, and the
 // turns and moves the behaviours make.
@@ -16,10 +17,23 @@ class Object;
 // library works right-handed converts at its own boundary (flip z), never here.
 
 // The turn by `radians` about the unit `axis`, in the sense above.
-Quat turnBy(Vec3 axis, float radians);
+[[gnu::always_inline]] inline Quat turnBy(Vec3 axis, float radians) {
+  return glm::angleAxis(radians, axis);
+}
 
-Vec3 worldPosition(const Object& o);
-Quat worldRotation(const Object& o);
+// The labels and spins of every body use these in every frame, hence inline.
+[[gnu::always_inline]] inline Vec3 worldPosition(const Object& o) {
+  Vec3 p = o.transform.position;
+  for (const Object* a = o.parent(); a; a = a->parent()) {
+    p = a->transform.position + a->transform.rotation * (a->transform.scale * p);
+  }
+  return p;
+}
+[[gnu::always_inline]] inline Quat worldRotation(const Object& o) {
+  Quat q = o.transform.rotation;
+  for (const Object* a = o.parent(); a; a = a->parent()) q = a->transform.rotation * q;
+  return q;
+}
 // The product of the scales up the chain (exact while no parent is both turned and unevenly
 // scaled, which the scenes never do).
 Vec3 worldScale(const Object& o);
@@ -28,7 +42,9 @@ void setWorldRotation(Object& o, Quat rotation);
 
 // The world direction of one of the object's own axes (kWorldRight, kWorldUp, kWorldForward
 // name the local ones).
-Vec3 ownAxis(const Object& o, Vec3 localAxis);
+inline Vec3 ownAxis(const Object& o, Vec3 localAxis) {
+  return worldRotation(o) * localAxis;
+}
 inline Vec3 ownRight(const Object& o) {
   return ownAxis(o, kWorldRight);
 }
@@ -39,12 +55,37 @@ inline Vec3 ownForward(const Object& o) {
   return ownAxis(o, kWorldForward);
 }
 
+namespace detail {
+// Turns compose in every frame, so their product is brought back to unit length each time
+// lest rounding grow into a scale. A product of unit turns is off by a few units in the last
+// place, which one Newton step for 1/sqrt corrects without a root or a division; anything
+// farther off is normalised outright.
+[[gnu::always_inline]] inline Quat unit(Quat q) {
+  const float length2 = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+  float scale = 1.5f - 0.5f * length2;
+  if (!(std::abs(length2 - 1.0f) < 1e-3f)) {
+    if (!(length2 > 0.0f) || !std::isfinite(length2)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    scale = 1.0f / std::sqrt(length2);
+  }
+  return Quat(q.w * scale, q.x * scale, q.y * scale, q.z * scale);
+}
+}  // namespace detail
+
 // Turns the object about a line parallel to the world `axis` through its own position, which
 // does not change. Radians.
-void turnAboutWorldAxis(Object& o, Vec3 axis, float radians);
+[[gnu::always_inline]] inline void turnAboutWorldAxis(Object& o, Vec3 axis, float radians) {
+  if (!o.parent()) {
+    o.transform.rotation = detail::unit(turnBy(axis, radians) * o.transform.rotation);
+    return;
+  }
+  setWorldRotation(o, turnBy(axis, radians) * worldRotation(o));
+}
 // Turns the object about one of its own axes as it stands now; its position does not change.
 // Degrees.
-void turnAboutOwnAxis(Object& o, Vec3 localAxis, float degrees);
+[[gnu::always_inline]] inline void turnAboutOwnAxis(Object& o, Vec3 localAxis, float degrees) {
+  o.transform.rotation =
+      detail::unit(o.transform.rotation * turnBy(localAxis, glm::radians(degrees)));
+}
 // Moves the object along one of its own axes by `distance` world units; backwards when
 // negative. Its orientation does not change.
 void moveAlongOwnAxis(Object& o, Vec3 localAxis, float distance);

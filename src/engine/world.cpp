@@ -35,7 +35,8 @@ World& Behaviour::world() const { return host_->world(); }
 World::World(Platform& platform, Observer& observer, SceneSource* scenes)
     : platform_(platform), observer_(observer), scenes_(scenes) {
   scratch_.reserve(256);
-  lateScratch_.reserve(256);
+  updaters_.reserve(256);
+  lateUpdaters_.reserve(256);
   dueScratch_.reserve(16);
   delayed_.reserve(16);
 }
@@ -60,6 +61,7 @@ std::vector<Object*> World::instantiate(const SceneDesc& scene) {
     o->audio = d.audio;
     o->model = d.model;
     o->light = d.light;
+    if (d.animator) animated_ = true;
     if (d.parent) {
       Object& p = *made[*d.parent];
       o->parent_ = &p;
@@ -152,6 +154,7 @@ std::vector<Object*> World::addToScene(const SceneDesc& objects) {
 
 void World::create(Behaviour& b) {
   b.created_ = true;
+  startsPending_ = true;
   if (b.class_->onCreate) runHook(b, b.class_->onCreate, "create");
 }
 
@@ -175,6 +178,7 @@ void World::startAudioBelow(Object& root) {
 
 void World::onShown(Object& object) {
   treeChanged();
+  startsPending_ = true;  // behaviours created earlier and hidden before their start
   createShownBelow(object);
   startAudioBelow(object);
 }
@@ -268,37 +272,50 @@ void World::beginFrame(float dt) {
   ++frames_;
   input_.pointerFromFirstTouch();
 
-  // Start steps of the behaviours created and not yet started.
-  scratch_.clear();
-  forShown([&](Object& o) {
-    for (const auto& b : o.behaviours_) {
-      if (b->created_ && !b->started_) scratch_.push_back(b.get());
+  // Start steps of the behaviours created and not yet started. Most frames have none, and
+  // then the scene is not walked for them.
+  if (startsPending_) {
+    startsPending_ = false;
+    scratch_.clear();
+    forShown([&](Object& o) {
+      for (const auto& b : o.behaviours_) {
+        if (b->created_ && !b->started_) scratch_.push_back(b.get());
+      }
+    });
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+      Behaviour& b = *scratch_[i];
+      if (b.started_ || !b.host_->shown()) {
+        if (!b.started_) startsPending_ = true;  // hidden by an earlier start step
+        continue;
+      }
+      b.started_ = true;
+      updatersAt_ = 0;
+      if (b.class_->onStart) runHook(b, b.class_->onStart, "start");
     }
-  });
-  for (std::size_t i = 0; i < scratch_.size(); ++i) {
-    Behaviour& b = *scratch_[i];
-    if (b.started_ || !b.host_->shown()) continue;
-    b.started_ = true;
-    if (b.class_->onStart) runHook(b, b.class_->onStart, "start");
   }
 
   // Per-frame steps of the shown, started behaviours, the late ones after all others. A
-  // behaviour hidden by an earlier step of this frame misses its own.
-  scratch_.clear();
-  lateScratch_.clear();
-  forShown([&](Object& o) {
-    for (const auto& b : o.behaviours_) {
-      if (!b->started_) continue;
-      if (b->class_->onUpdate) scratch_.push_back(b.get());
-      if (b->class_->onLateUpdate) lateScratch_.push_back(b.get());
-    }
-  });
-  for (std::size_t i = 0; i < scratch_.size(); ++i) {
-    Behaviour& b = *scratch_[i];
+  // behaviour hidden by an earlier step of this frame misses its own. The list of them is
+  // kept from frame to frame while the tree is unchanged and nothing has started; one hidden
+  // since is passed over by its shown check.
+  if (updatersAt_ != treeChanges_) {
+    updaters_.clear();
+    lateUpdaters_.clear();
+    forShown([&](Object& o) {
+      for (const auto& b : o.behaviours_) {
+        if (!b->started_) continue;
+        if (b->class_->onUpdate) updaters_.push_back(b.get());
+        if (b->class_->onLateUpdate) lateUpdaters_.push_back(b.get());
+      }
+    });
+    updatersAt_ = treeChanges_;
+  }
+  for (std::size_t i = 0; i < updaters_.size(); ++i) {
+    Behaviour& b = *updaters_[i];
     if (b.host_->shown()) runHook(b, b.class_->onUpdate, "update");
   }
-  for (std::size_t i = 0; i < lateScratch_.size(); ++i) {
-    Behaviour& b = *lateScratch_[i];
+  for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Behaviour& b = *lateUpdaters_[i];
     if (b.host_->shown()) runHook(b, b.class_->onLateUpdate, "update");
   }
 
@@ -307,6 +324,7 @@ void World::beginFrame(float dt) {
 }
 
 void World::animationSteps() {
+  if (!animated_) return;  // no object of this run was made with an animation controller
   forShown([&](Object& o) {
       if (!o.animator || !o.animator->enabled || o.animator->length <= 0.0f) return;
       Animator& a = *o.animator;

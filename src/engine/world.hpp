@@ -154,7 +154,12 @@ class World {
   std::vector<Ref<Object>> removals_;
   std::vector<DelayedCall> delayed_;
   std::vector<Behaviour*> scratch_;  // reused by the frame steps, so frames do not allocate
-  std::vector<Behaviour*> lateScratch_;
+  // The behaviours with per-frame steps, as of tree change updatersAt_ (0: to be listed).
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
+  std::uint64_t updatersAt_ = 0;
+  bool startsPending_ = false;  // some behaviour may be created and not yet started
+  bool animated_ = false;       // some object of this run was made with an animator
   std::vector<DelayedCall> dueScratch_;
   Ref<Object> dragTarget_;
   glm::vec2 screen_{1280.0f, 720.0f};
