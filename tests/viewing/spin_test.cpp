@@ -1,0 +1,159 @@
+// The four spin behaviours: sense, rate, units and axes of each, worked out by hand from the
+// world's convention (x right, y up, z forward; a positive angle clockwise seen from the
+// positive end of its axis).
+#include <gtest/gtest.h>
+
+#include "support/drive.hpp"
+#include "viewing_support.hpp"
+
+namespace {
+
+using testing_support::drive;
+using viewing_test::forwardAfterYaw;
+using viewing_test::lastTransform;
+using viewing_test::near;
+using viewing_test::vec;
+
+// The own-axis spins turn by the speed times π/180 degrees a second.
+const float kSlowDegrees = 10.0f * 0.017453292f;  // 0.1745 degrees, at the default speed 10
+
+struct SpinCase {
+  const char* name;
+  const char* cls;
+  const char* setup;  // lines run after the fixture is made
+  const char* frames;
+  glm::vec3 forward;
+  glm::vec3 up;
+  float tolerance;
+};
+
+glm::vec3 tiltedUp(float degrees) {
+  const float a = viewing_test::radians(degrees);
+  return glm::vec3(std::sin(a), std::cos(a), 0.0f);
+}
+glm::vec3 reverseForward(float degrees) {
+  const float a = viewing_test::radians(degrees);
+  return glm::vec3(std::sin(a) * std::cos(a), -std::sin(a) * std::sin(a), std::cos(a));
+}
+
+const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+
+const SpinCase kSpins[] = {
+    // 200 degrees a second, counter-clockwise seen from above.
+    {"EarthHalfSecond", "EarthRotation", "", "frame 1 0.5", forwardAfterYaw(100.0f), kUp, 1e-5f},
+    {"EarthInSmallFrames", "EarthRotation", "", "frame 4 0.125", forwardAfterYaw(100.0f), kUp,
+     1e-5f},
+    // Twice the speed in degrees a second.
+    {"MercuryDefault", "MercuryRotate", "", "frame 1 1", forwardAfterYaw(20.0f), kUp, 1e-5f},
+    {"MercuryQuarterTurn", "MercuryRotate", "field MercuryRotate.rotSpeed 45\n", "frame 1 1",
+     glm::vec3(-1.0f, 0.0f, 0.0f), kUp, 1e-5f},
+    {"MercuryNegativeSpeedReverses", "MercuryRotate", "field MercuryRotate.rotSpeed -10\n",
+     "frame 1 1", forwardAfterYaw(-20.0f), kUp, 1e-5f},
+    {"MercuryContentAnglesOverwritten", "MercuryRotate",
+     "field MercuryRotate.rotX 3\nfield MercuryRotate.rotY 7\n", "frame 1 1",
+     forwardAfterYaw(20.0f), kUp, 1e-5f},
+    // 0.17 degrees a second at speed 10, not 10: the own-axis turn takes degrees.
+    {"OnlyDefault", "OnlyRotation", "", "frame 1 1", forwardAfterYaw(kSlowDegrees), kUp, 1e-6f},
+    {"OnlyNegativeSpeedReverses", "OnlyRotation", "field OnlyRotation.rotSpeed -10\n", "frame 1 1",
+     forwardAfterYaw(-kSlowDegrees), kUp, 1e-6f},
+    {"OnlyContentAngleOverwritten", "OnlyRotation", "field OnlyRotation.rotX 50\n", "frame 1 1",
+     forwardAfterYaw(kSlowDegrees), kUp, 1e-6f},
+    // About own forward by minus the angle (own up leans right), then about that leaning up.
+    {"ReverseDefault", "RotationReverse", "", "frame 1 1", reverseForward(kSlowDegrees),
+     tiltedUp(kSlowDegrees), 1e-6f},
+    {"ReverseNegativeSpeed", "RotationReverse", "field RotationReverse.rotSpeed -10\n", "frame 1 1",
+     reverseForward(-kSlowDegrees), tiltedUp(-kSlowDegrees), 1e-6f},
+};
+
+class Spin : public ::testing::TestWithParam<SpinCase> {};
+
+TEST_P(Spin, TurnsByTheRateAndSenseOfItsClass) {
+  const SpinCase& c = GetParam();
+  const auto t = lastTransform(std::string("fixture ") + c.cls + "\n" + c.setup + c.frames +
+                               "\ntransform " + c.cls + "\n");
+  EXPECT_TRUE(near(vec(t["forward"]), c.forward, c.tolerance));
+  EXPECT_TRUE(near(vec(t["up"]), c.up, c.tolerance));
+  EXPECT_TRUE(near(vec(t["position"]), glm::vec3(0.0f))) << "the turn is about its own pivot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, Spin, ::testing::ValuesIn(kSpins),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+const char* const kSpinClasses[] = {"EarthRotation", "MercuryRotate", "OnlyRotation",
+                                    "RotationReverse"};
+
+TEST(SpinFrameTime, ZeroLeavesEveryHostUnturned) {
+  const auto r = drive(
+      "fixture EarthRotation MercuryRotate OnlyRotation RotationReverse\nframe 3 0\n"
+      "transform EarthRotation\ntransform MercuryRotate\ntransform OnlyRotation\n"
+      "transform RotationReverse\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto& t : r.printed("transform")) {
+    EXPECT_EQ(t["rotation"], (testing_support::Json{0.0, 0.0, 0.0, 1.0})) << t["transform"];
+  }
+}
+
+TEST(SpinFrameTime, OneDoubledFrameTurnsAsFarAsTwoFrames) {
+  for (const char* cls : kSpinClasses) {
+    const std::string fixture = std::string("fixture ") + cls + "\n";
+    const std::string field =
+        std::string(cls) == "EarthRotation" ? "" : std::string("field ") + cls + ".rotSpeed 40\n";
+    const auto once = lastTransform(fixture + field + "frame 1 0.2\ntransform " + cls + "\n");
+    const auto twice = lastTransform(fixture + field + "frame 2 0.1\ntransform " + cls + "\n");
+    const auto zero = lastTransform(fixture + field + "transform " + cls + "\n");
+    EXPECT_TRUE(near(vec(once["forward"]), vec(twice["forward"]), 1e-5f)) << cls;
+    EXPECT_TRUE(near(vec(once["up"]), vec(twice["up"]), 1e-5f)) << cls;
+    EXPECT_FALSE(near(vec(once["forward"]), vec(zero["forward"]), 1e-5f)) << cls << " turned";
+  }
+}
+
+TEST(EarthRotation, KeepsItsSpeedWhateverTheContentTries) {
+  const auto described = drive("describe EarthRotation\n");
+  EXPECT_EQ(described.last("describe")["fields"], testing_support::Json::array());
+  const auto set = drive("fixture EarthRotation\nfield EarthRotation.rotSpeed 1\n");
+  EXPECT_EQ(set.status, 2);
+
+  testing_support::TempDir content;
+  std::filesystem::create_directories(content.path() + "/scenes");
+  content.write("scenes/Spin.json", R"({"objects": [{"name": "Earth", "behaviours": [
+      {"class": "EarthRotation", "fields": {"rotSpeed": 1}}]}]})");
+  testing_support::DriveOptions options;
+  options.content = content.path();
+  const auto loaded = drive("start Spin\n", options);
+  EXPECT_EQ(loaded.status, 2) << "a scene that sets the speed is not a sound scene";
+}
+
+TEST(RotationReverse, TakesItsSecondTurnAboutTheUpAxisTheFirstTilted) {
+  // A quarter turn each frame: about own forward by -90 degrees, own up comes to lie along
+  // world right; the second quarter turn, about that axis, takes forward down.
+  const float quarter = 90.0f / 0.017453292f;
+  const auto t =
+      lastTransform("fixture RotationReverse\nfield RotationReverse.rotSpeed " +
+                    std::to_string(quarter) + "\nframe 1 1\ntransform RotationReverse\n");
+  EXPECT_TRUE(near(vec(t["up"]), glm::vec3(1.0f, 0.0f, 0.0f), 1e-5f));
+  EXPECT_TRUE(near(vec(t["forward"]), glm::vec3(0.0f, -1.0f, 0.0f), 1e-5f));
+  EXPECT_TRUE(near(vec(t["right"]), glm::vec3(0.0f, 0.0f, -1.0f), 1e-5f));
+}
+
+TEST(OnlyRotation, TurnsAboutItsOwnUpWhereverThatPoints) {
+  // Lying on its side (a quarter turn about world forward: own up along world left), a quarter
+  // turn about own up counter-clockwise seen from the host's top takes forward to world down.
+  const float quarter = 90.0f / 0.017453292f;
+  const auto t = lastTransform(
+      "fixture OnlyRotation\nplace OnlyRotation 3 1 2 0 0 0.70710678 0.70710678\n"
+      "field OnlyRotation.rotSpeed " +
+      std::to_string(quarter) + "\nframe 1 1\ntransform OnlyRotation\n");
+  EXPECT_TRUE(near(vec(t["up"]), glm::vec3(-1.0f, 0.0f, 0.0f), 1e-5f));
+  EXPECT_TRUE(near(vec(t["forward"]), glm::vec3(0.0f, -1.0f, 0.0f), 1e-5f));
+  EXPECT_TRUE(near(vec(t["position"]), glm::vec3(3.0f, 1.0f, 2.0f)));
+}
+
+TEST(MercuryRotate, StopsWhileHiddenAndResumesFromThere) {
+  const auto t = lastTransform(
+      "fixture MercuryRotate\nfield MercuryRotate.rotSpeed 45\nframe 1 1\n"
+      "set MercuryRotate off\nframe 3 1\nset MercuryRotate on\nframe 1 1\n"
+      "transform MercuryRotate\n");
+  EXPECT_TRUE(near(vec(t["forward"]), forwardAfterYaw(180.0f), 1e-5f));
+}
+
+}  // namespace
