@@ -88,6 +88,8 @@ void Driver::newRun(const engine::SceneDesc& scene) {
   platform_.settings = settings_.get();
   platform_.audio = audio_.get();
   platform_.app = app_.get();
+  java_ = std::make_unique<platform::RecordingBridge>(log_);
+  platform_.java = java_.get();
   musicStarts = 0;
   pendingTouches.clear();
   world_ = std::make_unique<engine::World>(platform_, *this, &scenes_);

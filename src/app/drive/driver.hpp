@@ -14,6 +14,7 @@
 #include "platform/common/settings_file.hpp"
 #include "platform/headless/event_log.hpp"
 #include "platform/headless/recording.hpp"
+#include "platform/headless/recording_bridge.hpp"
 
 namespace drive {
 
@@ -93,6 +94,7 @@ class Driver : public engine::Observer {
   std::unique_ptr<platform::SettingsFile> settings_;
   std::unique_ptr<platform::RecordingAudio> audio_;
   std::unique_ptr<platform::RecordingApplication> app_;
+  std::unique_ptr<platform::RecordingBridge> java_;
   engine::Platform platform_;
   std::unique_ptr<engine::World> world_;
 };
