@@ -21,12 +21,15 @@ SettingsFile::SettingsFile(std::filesystem::path file, Warn warn)
 void SettingsFile::reload() {
   values_.clear();
   std::ifstream in(file_, std::ios::binary);
-  if (!in) return;  // no file yet: a first launch
+  if (!in) {  // no file yet: a first launch
+    warnedRead_ = false;
+    return;
+  }
   std::ostringstream text;
   text << in.rdbuf();
   const auto j = nlohmann::json::parse(text.str(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    warn_("settings file " + file_.string() + " is unreadable; starting with default settings");
+    warnRead("settings file " + file_.string() + " is unreadable; starting with default settings");
     return;
   }
   bool skipped = false;
@@ -39,8 +42,19 @@ void SettingsFile::reload() {
     }
   }
   if (skipped) {
-    warn_("settings file " + file_.string() + " holds values that are not integers; they are ignored");
+    warnRead("settings file " + file_.string() +
+             " holds values that are not integers; they are ignored");
+  } else {
+    warnedRead_ = false;
   }
+}
+
+// A host reads the file at construction and again at each launch; the same fault in the same
+// file is reported once.
+void SettingsFile::warnRead(const std::string& message) {
+  if (warnedRead_) return;
+  warnedRead_ = true;
+  warn_(message);
 }
 
 std::optional<int> SettingsFile::getInt(const std::string& key) {
@@ -51,14 +65,17 @@ std::optional<int> SettingsFile::getInt(const std::string& key) {
 
 void SettingsFile::setInt(const std::string& key, int value) {
   values_[key] = value;
-  if (!write() && !warnedWrite_) {
+  const int error = write();
+  if (error == 0) warnedRead_ = false;  // the file is sound again
+  if (error != 0 && !warnedWrite_) {
     warnedWrite_ = true;
-    warn_("cannot write settings file " + file_.string() + " (" + std::strerror(errno) +
+    warn_("cannot write settings file " + file_.string() + " (" + std::strerror(error) +
           "); settings are kept for this run only");
   }
 }
 
-bool SettingsFile::write() {
+// Returns 0, or the errno of the step that failed (taken before the clean-up can change it).
+int SettingsFile::write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
   const std::string text = j.dump(2) + "\n";
@@ -67,27 +84,26 @@ bool SettingsFile::write() {
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   const std::string tmp = file_.string() + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
+  auto fail = [&](bool open) {
+    const int error = errno;
+    if (open) ::close(fd);
+    ::unlink(tmp.c_str());
+    return error;
+  };
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
+      return fail(true);
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  if (::fsync(fd) != 0) return fail(true);
+  if (::close(fd) != 0) return fail(false);
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail(false);
+  return 0;
 }
 
 std::filesystem::path defaultSettingsPath() {

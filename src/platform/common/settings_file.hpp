@@ -30,11 +30,13 @@ class SettingsFile : public engine::SettingsStore {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  bool write();
+  int write();
+  void warnRead(const std::string& message);
   std::filesystem::path file_;
   Warn warn_;
   std::map<std::string, int> values_;
   bool warnedWrite_ = false;
+  bool warnedRead_ = false;
 };
 
 // The settings file of the desktop app: $XDG_CONFIG_HOME/orrery/settings.json, or
