@@ -1,0 +1,192 @@
+// The settings file behind "Muted": broken files and an unwritable folder never stop the app,
+// and a value that was stored is never lost to a failed or interrupted write.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/common/settings_file.hpp"
+#include "shell_support.hpp"
+
+namespace {
+
+using shell_test::Json;
+using testing_support::drive;
+using testing_support::DriveOptions;
+using testing_support::TempDir;
+
+std::string read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int warnings(const std::string& err) {
+  int n = 0;
+  for (std::size_t at = 0; (at = err.find("orrery: warning:", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+// Launches the menu with `file` as the settings file, mutes, and reports what it saw.
+testing_support::DriveResult launchAndMute(const std::string& file) {
+  DriveOptions options;
+  options.settings = file;
+  return drive(
+      "start MainMenuFinal\nframe\nvolume\nsettings\nclick /Canvas/settingButton\n"
+      "click /Canvas/settingPanel/MusicToggle\nvolume\nsettings\nclick "
+      "/Canvas/settingPanel/MusicToggle\nvolume\n"
+      "settings\n",
+      options);
+}
+
+struct Broken {
+  const char* what;
+  std::string bytes;
+};
+
+const Broken kBroken[] = {
+    {"empty", ""},
+    {"truncated", "{\n  \"Muted\": 1,\n  \"Ot"},
+    {"binary garbage", std::string("\x7f"
+                                   "ELF\x02\x01\x01\0\0\xff\xfe\x80 \x1b[2J",
+                                   17)},
+    {"not an object", "[1, 2, 3]"},
+};
+
+TEST(SettingsFile, ABrokenFileCountsAsEmptyWithOneWarningAndIsThenReplacedWhole) {
+  for (const auto& b : kBroken) {
+    SCOPED_TRACE(b.what);
+    TempDir dir;
+    dir.write("settings.json", b.bytes);
+    const auto r = launchAndMute(dir.file("settings.json"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto volumes = r.printed("volume");
+    EXPECT_EQ(volumes[0]["volume"], 1.0) << "defaults: sound on";
+    EXPECT_EQ(r.printed("settings")[0]["settings"], Json::object());
+    EXPECT_EQ(volumes[1]["volume"], 0.0) << "the app goes on and mutes";
+    EXPECT_EQ(volumes[2]["volume"], 1.0);
+    EXPECT_EQ(warnings(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("unreadable"), std::string::npos) << r.err;
+    EXPECT_EQ(Json::parse(read(dir.file("settings.json"))), (Json{{"Muted", 0}}));
+  }
+}
+
+TEST(SettingsFile, ValuesThatAreNotIntegersAreIgnoredAndTheIntegersBesideThemKept) {
+  for (const char* muted :
+       {"\"yes\"", "1.5", "true", "null", "[1]", "{\"on\": 1}", "1e30", "4294967296"}) {
+    SCOPED_TRACE(muted);
+    TempDir dir;
+    dir.write("settings.json", std::string("{\"Muted\": ") + muted + ", \"Other\": 3}");
+    const auto r = launchAndMute(dir.file("settings.json"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.printed("volume")[0]["volume"], 1.0)
+        << "a Muted that is no integer counts as absent";
+    EXPECT_EQ(r.printed("settings")[0]["settings"], (Json{{"Other", 3}}));
+    EXPECT_EQ(r.printed("volume")[1]["volume"], 0.0);
+    EXPECT_EQ(warnings(r.err), 1) << r.err;
+    EXPECT_EQ(Json::parse(read(dir.file("settings.json"))), (Json{{"Muted", 0}, {"Other", 3}}))
+        << "the other stored value is not lost";
+  }
+}
+
+TEST(SettingsFile, AnUnwritableFolderKeepsValuesInMemoryWithOneWarning) {
+  TempDir dir;
+  // Unwritable for anyone, root included: the folder's place is taken by a plain file.
+  dir.write("not-a-folder", "x");
+  const auto r = launchAndMute(dir.file("not-a-folder/orrery/settings.json"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.printed("volume")[1]["volume"], 0.0);
+  EXPECT_EQ(r.printed("settings")[1]["settings"], (Json{{"Muted", 1}})) << "kept for the run";
+  EXPECT_EQ(r.printed("volume")[2]["volume"], 1.0);
+  EXPECT_EQ(warnings(r.err), 1) << "one warning for two failed writes: " << r.err;
+  EXPECT_NE(r.err.find("kept for this run only"), std::string::npos) << r.err;
+}
+
+TEST(SettingsFile, AFailedWriteLeavesTheStoredFileAsItWas) {
+  TempDir dir;
+  const std::string stored = "{\n  \"Muted\": 1,\n  \"Other\": 4\n}\n";
+  dir.write("settings.json", stored);
+  // The temporary file's place is taken by a folder, so the write fails before the rename.
+  std::filesystem::create_directory(dir.file("settings.json.tmp"));
+  std::vector<std::string> warned;
+  platform::SettingsFile settings(dir.file("settings.json"),
+                                  [&](const std::string& m) { warned.push_back(m); });
+  EXPECT_EQ(settings.getInt("Muted"), 1);
+  settings.setInt("Muted", 0);
+  settings.setInt("Muted", 1);
+  EXPECT_EQ(read(dir.file("settings.json")), stored);
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_NE(warned[0].find("Is a directory"), std::string::npos) << warned[0];
+  EXPECT_EQ(settings.getInt("Muted"), 1);
+}
+
+TEST(SettingsFile, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  // What a write interrupted before its rename leaves: a stray temporary file, never read.
+  dir.write("settings.json.tmp", "{\"Muted\": 1");
+  std::vector<std::string> warned;
+  const auto warn = [&](const std::string& m) { warned.push_back(m); };
+  {
+    platform::SettingsFile settings(dir.file("settings.json"), warn);
+    EXPECT_EQ(settings.getInt("Muted"), std::nullopt) << "a missing file is a first launch";
+    settings.setInt("Muted", 1);
+    settings.setInt("Volume", -7);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("settings.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the reader's own file";
+  platform::SettingsFile again(dir.file("settings.json"), warn);
+  EXPECT_EQ(again.getInt("Muted"), 1);
+  EXPECT_EQ(again.getInt("Volume"), -7);
+  EXPECT_TRUE(warned.empty());
+}
+
+TEST(SettingsFile, TheSameFaultInTheSameFileIsReportedOnce) {
+  TempDir dir;
+  dir.write("settings.json", "{garbled");
+  std::vector<std::string> warned;
+  platform::SettingsFile settings(dir.file("settings.json"),
+                                  [&](const std::string& m) { warned.push_back(m); });
+  settings.reload();  // a second launch in one process, as the driver's runs are
+  EXPECT_EQ(warned.size(), 1u);
+  settings.setInt("Muted", 1);
+  dir.write("settings.json", "{garbled again");
+  settings.reload();
+  EXPECT_EQ(warned.size(), 2u) << "a file that went bad after a sound write is news";
+}
+
+TEST(SettingsFile, TheDesktopFileFollowsTheXdgConvention) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/x/config", "/home/r", "/x/config/orrery/settings.json"},
+      {nullptr, "/home/r", "/home/r/.config/orrery/settings.json"},
+      {"", "/home/r", "/home/r/.config/orrery/settings.json"},
+      {"relative/config", "/home/r", "/home/r/.config/orrery/settings.json"},  // must be absolute
+  };
+  const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+  const char* savedHome = std::getenv("HOME");
+  const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+  for (const auto& c : cases) {
+    if (c.xdg)
+      ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", c.home, 1);
+    EXPECT_EQ(platform::defaultSettingsPath(), c.expected);
+  }
+  if (savedXdg)
+    ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  if (savedHome) ::setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
