@@ -96,9 +96,10 @@ TEST(AdTrigger, WithNoManagerTheTriggerFaultsAfterTheLoadAndTheSceneStillChanges
 
 TEST(AdTrigger, KeepsWorkingAfterTheManagersSceneIsReplaced) {
   const auto r = drive(
-      "start MainMenuFinal\nframe\nclick /Canvas/explorePanel/SolarSystem\nevents\nads primary ready\n"
-      "press SceneChanger.moons\nscene\nevents\n");
+      "start MainMenuFinal\nframe\nclick /Canvas/exploreMainButton\nclick /Canvas/explorePanel/SolarSystem\n"
+      "scene\nevents\nads primary ready\npress SceneChanger.moons\nscene\nevents\n");
   ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.printed("scene")[0]["scene"], "SolarSystem") << "the manager's scene is gone";
   const auto events = r.printed("events").back()["events"];
   EXPECT_TRUE(ofKind(std::vector<Json>(events.begin(), events.end()), "fault").empty()) << events.dump();
   EXPECT_EQ(adCalls(std::vector<Json>(events.begin(), events.end())),
