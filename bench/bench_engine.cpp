@@ -41,13 +41,15 @@ std::string sceneText(int groups, int perBehaviour) {
     const std::string name = "Panel" + std::to_string(g);
     s += ",{\"name\": \"" + name + "\"";
     if (g % perBehaviour == 0) {
-      s += R"(, "behaviours": [{"class": "BenchBody", "slots": {"panel": "Item0"}, "fields": {"speed": 2}}])";
+      s +=
+          R"(, "behaviours": [{"class": "BenchBody", "slots": {"panel": "Item0"}, "fields": {"speed": 2}}])";
     }
     s += ", \"children\": [";
     for (int i = 0; i < 9; ++i) {
       s += std::string(i ? "," : "") + "{\"name\": \"Item" + std::to_string(i) +
            "\", \"text\": \"Item " + std::to_string(i) + " of the panel\"";
-      if (g % perBehaviour == 0 && i == 1) s += R"(, "button": ["/)" + name + R"(:BenchBody.Toggle"])";
+      if (g % perBehaviour == 0 && i == 1)
+        s += R"(, "button": ["/)" + name + R"(:BenchBody.Toggle"])";
       s += "}";
     }
     s += "]}";

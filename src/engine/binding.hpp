@@ -140,10 +140,14 @@ class Declaration {
     FieldInfo f;
     f.name = n;
     f.access = [](Behaviour& b) -> void* { return &(static_cast<C&>(b).*M); };
-    if constexpr (std::is_same_v<Member, float>) f.type = FieldType::Number;
-    else if constexpr (std::is_same_v<Member, Vec3>) f.type = FieldType::Point;
-    else if constexpr (std::is_same_v<Member, std::string>) f.type = FieldType::Text;
-    else static_assert(sizeof(Member) == 0, "a field is a float, a Vec3 or a std::string");
+    if constexpr (std::is_same_v<Member, float>)
+      f.type = FieldType::Number;
+    else if constexpr (std::is_same_v<Member, Vec3>)
+      f.type = FieldType::Point;
+    else if constexpr (std::is_same_v<Member, std::string>)
+      f.type = FieldType::Text;
+    else
+      static_assert(sizeof(Member) == 0, "a field is a float, a Vec3 or a std::string");
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -18,14 +18,19 @@ constexpr int kMaxTemplateDepth = 16;
 std::string pointerPart(std::string_view key) {
   std::string out;
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string syntaxMessage(const json::parse_error& e) {
   std::string what = e.what();
@@ -46,12 +51,18 @@ json parseJson(std::string_view text, const std::string& file) {
 
 const char* typeName(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a true/false value";
-    case json::value_t::string: return "a text";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a true/false value";
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -87,11 +98,12 @@ class Parser {
  public:
   Parser(const std::string& file, const json& root, const TemplateFiles& shared)
       : file_(file), shared_(shared) {
-    if (!root.is_object()) fail("", "a scene file holds one object, not " + std::string(typeName(root)));
+    if (!root.is_object())
+      fail("", "a scene file holds one object, not " + std::string(typeName(root)));
     for (const auto& [key, _] : root.items()) {
       if (key != "objects" && key != "templates" && key != "//") {
-        fail("/" + pointerPart(key), "unknown key " + inQuotes(key) +
-                                         " (a scene has \"objects\" and \"templates\")");
+        fail("/" + pointerPart(key),
+             "unknown key " + inQuotes(key) + " (a scene has \"objects\" and \"templates\")");
       }
     }
     if (root.contains("templates")) {
@@ -121,9 +133,9 @@ class Parser {
     std::string path, place;
   };
   struct PendingTarget {
-    std::size_t object;      // the object whose part calls
-    bool animation;          // an animation event (may call non-public operations)
-    std::size_t index;       // which target / event of that part
+    std::size_t object;  // the object whose part calls
+    bool animation;      // an animation event (may call non-public operations)
+    std::size_t index;   // which target / event of that part
     std::string spec, place;
   };
 
@@ -141,7 +153,8 @@ class Parser {
 
   // Expands "use" into a plain object description.
   json expand(const json& j, const std::string& place, int depth) {
-    if (!j.is_object()) fail(place, "an object is described by an object, not " + std::string(typeName(j)));
+    if (!j.is_object())
+      fail(place, "an object is described by an object, not " + std::string(typeName(j)));
     if (!j.contains("use")) return j;
     if (depth >= kMaxTemplateDepth) fail(place, "templates use each other in a cycle");
     const json& use = j["use"];
@@ -187,7 +200,8 @@ class Parser {
     if (!j.is_boolean()) fail(place, "expected true or false, found " + std::string(typeName(j)));
     return j.get<bool>();
   }
-  void keys(const json& j, const std::string& place, std::initializer_list<const char*> allowed) const {
+  void keys(const json& j, const std::string& place,
+            std::initializer_list<const char*> allowed) const {
     if (!j.is_object()) fail(place, "expected an object, found " + std::string(typeName(j)));
     for (const auto& [key, _] : j.items()) {
       bool ok = key == "//";
@@ -200,12 +214,15 @@ class Parser {
               int depth) {
     // Only templated objects are copied; a plain one is read where it stands.
     json expanded;
-    if (raw.is_object() && raw.contains("use")) expanded = expand(raw, rawPlace, 0);
-    else if (!raw.is_object()) expand(raw, rawPlace, 0);
+    if (raw.is_object() && raw.contains("use"))
+      expanded = expand(raw, rawPlace, 0);
+    else if (!raw.is_object())
+      expand(raw, rawPlace, 0);
     const json& j = raw.is_object() && raw.contains("use") ? expanded : raw;
-    const std::string place = raw.contains("use") ? rawPlace + " (template " +
-                                                        inQuotes(raw["use"].get<std::string>()) + ")"
-                                                  : rawPlace;
+    const std::string place =
+        raw.contains("use")
+            ? rawPlace + " (template " + inQuotes(raw["use"].get<std::string>()) + ")"
+            : rawPlace;
     keys(j, place,
          {"name", "active", "position", "rotation", "scale", "text", "label", "button", "image",
           "animator", "camera", "collider", "audio", "model", "light", "behaviours", "children"});
@@ -223,7 +240,8 @@ class Parser {
     if (j.contains("position")) d.transform.position = point(j["position"], place + "/position");
     if (j.contains("rotation")) {
       const json& r = j["rotation"];
-      if (!r.is_array() || r.size() != 4) fail(place + "/rotation", "a rotation is a quaternion [x, y, z, w]");
+      if (!r.is_array() || r.size() != 4)
+        fail(place + "/rotation", "a rotation is a quaternion [x, y, z, w]");
       Quat q(number(r[3], place + "/rotation/3"), number(r[0], place + "/rotation/0"),
              number(r[1], place + "/rotation/1"), number(r[2], place + "/rotation/2"));
       if (glm::length(q) < 1e-6f) fail(place + "/rotation", "a rotation quaternion cannot be zero");
@@ -231,7 +249,8 @@ class Parser {
     }
     if (j.contains("scale")) {
       const json& s = j["scale"];
-      d.transform.scale = s.is_number() ? Vec3(number(s, place + "/scale")) : point(s, place + "/scale");
+      d.transform.scale =
+          s.is_number() ? Vec3(number(s, place + "/scale")) : point(s, place + "/scale");
     }
     if (j.contains("text")) d.label = Label{text(j["text"], place + "/text"), Vec3(0.0f)};
     if (j.contains("label")) {
@@ -246,7 +265,8 @@ class Parser {
     if (j.contains("button")) {
       const json& b = j["button"];
       const std::string bp = place + "/button";
-      if (!b.is_array()) fail(bp, "a button is a list of operations it calls, such as \"MainMenu.Cross\"");
+      if (!b.is_array())
+        fail(bp, "a button is a list of operations it calls, such as \"MainMenu.Cross\"");
       d.button.emplace();
       for (std::size_t i = 0; i < b.size(); ++i) {
         targets_.push_back({index, false, i, text(b[i], bp + "/" + std::to_string(i)),
@@ -262,7 +282,8 @@ class Parser {
       keys(c, cp, {"main", "orthographic", "size", "fov", "near", "far"});
       Camera cam;
       if (c.contains("main")) cam.main = flag(c["main"], cp + "/main");
-      if (c.contains("orthographic")) cam.orthographic = flag(c["orthographic"], cp + "/orthographic");
+      if (c.contains("orthographic"))
+        cam.orthographic = flag(c["orthographic"], cp + "/orthographic");
       if (c.contains("size")) cam.size = number(c["size"], cp + "/size");
       if (c.contains("fov")) cam.fov = number(c["fov"], cp + "/fov");
       if (c.contains("near")) cam.nearClip = number(c["near"], cp + "/near");
@@ -274,7 +295,8 @@ class Parser {
       const std::string cp = place + "/collider";
       keys(c, cp, {"sphere", "box", "center"});
       Collider col;
-      if (c.contains("sphere") == c.contains("box")) fail(cp, "a collider is either a \"sphere\" (radius) or a \"box\" (edges)");
+      if (c.contains("sphere") == c.contains("box"))
+        fail(cp, "a collider is either a \"sphere\" (radius) or a \"box\" (edges)");
       if (c.contains("sphere")) col.radius = number(c["sphere"], cp + "/sphere");
       if (c.contains("box")) {
         col.shape = Collider::Shape::Box;
@@ -309,8 +331,10 @@ class Parser {
       Light light;
       if (l.contains("kind")) {
         const std::string k = text(l["kind"], lp + "/kind");
-        if (k == "point") light.kind = Light::Kind::Point;
-        else if (k != "directional") fail(lp + "/kind", "a light is \"directional\" or \"point\"");
+        if (k == "point")
+          light.kind = Light::Kind::Point;
+        else if (k != "directional")
+          fail(lp + "/kind", "a light is \"directional\" or \"point\"");
       }
       if (l.contains("color")) light.color = point(l["color"], lp + "/color");
       if (l.contains("intensity")) light.intensity = number(l["intensity"], lp + "/intensity");
@@ -320,7 +344,8 @@ class Parser {
       const json& bs = j["behaviours"];
       if (!bs.is_array()) fail(place + "/behaviours", "\"behaviours\" must be a list");
       for (std::size_t i = 0; i < bs.size(); ++i) {
-        d.behaviours.push_back(behaviour(bs[i], place + "/behaviours/" + std::to_string(i), index, i));
+        d.behaviours.push_back(
+            behaviour(bs[i], place + "/behaviours/" + std::to_string(i), index, i));
       }
     }
     scene_->objects.push_back(std::move(d));
@@ -353,7 +378,8 @@ class Parser {
       for (std::size_t i = 0; i < es.size(); ++i) {
         const std::string ep = ap + "/events/" + std::to_string(i);
         keys(es[i], ep, {"time", "call"});
-        if (!es[i].contains("time") || !es[i].contains("call")) fail(ep, "an animation event has a \"time\" and a \"call\"");
+        if (!es[i].contains("time") || !es[i].contains("call"))
+          fail(ep, "an animation event has a \"time\" and a \"call\"");
         desc.events.emplace_back(number(es[i]["time"], ep + "/time"), SceneDesc::TargetDesc{});
         targets_.push_back({index, true, i, text(es[i]["call"], ep + "/call"), ep + "/call"});
       }
@@ -387,15 +413,22 @@ class Parser {
     }
     if (b.contains("fields")) {
       const json& fs = b["fields"];
-      if (!fs.is_object()) fail(bp + "/fields", "\"fields\" is an object of field names and values");
+      if (!fs.is_object())
+        fail(bp + "/fields", "\"fields\" is an object of field names and values");
       for (const auto& [key, value] : fs.items()) {
         const std::string fp = bp + "/fields/" + pointerPart(key);
         const FieldInfo* field = cls->field(key);
         if (!field) fail(fp, name + " has no field " + inQuotes(key) + " that the content can set");
         switch (field->type) {
-          case FieldType::Number: d.fields.emplace_back(field, number(value, fp)); break;
-          case FieldType::Point: d.fields.emplace_back(field, point(value, fp)); break;
-          case FieldType::Text: d.fields.emplace_back(field, text(value, fp)); break;
+          case FieldType::Number:
+            d.fields.emplace_back(field, number(value, fp));
+            break;
+          case FieldType::Point:
+            d.fields.emplace_back(field, point(value, fp));
+            break;
+          case FieldType::Text:
+            d.fields.emplace_back(field, text(value, fp));
+            break;
         }
       }
     }
@@ -418,26 +451,38 @@ class Parser {
       const auto& t = scene_->objects[*target];
       const char* missing = nullptr;
       switch (p.slot->kind) {
-        case SlotKind::Label: if (!t.label) missing = "a text label"; break;
-        case SlotKind::Button: if (!t.button) missing = "a button"; break;
-        case SlotKind::Animator: if (!t.animator) missing = "an animation controller"; break;
+        case SlotKind::Label:
+          if (!t.label) missing = "a text label";
+          break;
+        case SlotKind::Button:
+          if (!t.button) missing = "a button";
+          break;
+        case SlotKind::Animator:
+          if (!t.animator) missing = "an animation controller";
+          break;
         case SlotKind::Behaviour: {
           const ClassInfo* want = p.slot->target();
           bool found = false;
           for (const auto& b : t.behaviours) found = found || b.cls == want;
-          if (!found) fail(p.place, inQuotes(p.path) + " carries no " + (want ? want->name : "?") + " behaviour");
+          if (!found)
+            fail(p.place,
+                 inQuotes(p.path) + " carries no " + (want ? want->name : "?") + " behaviour");
           break;
         }
-        default: break;
+        default:
+          break;
       }
-      if (missing) fail(p.place, inQuotes(p.path) + " has no " + missing + ", which the slot needs");
+      if (missing)
+        fail(p.place, inQuotes(p.path) + " has no " + missing + ", which the slot needs");
       scene_->objects[p.object].behaviours[p.behaviour].slots.emplace_back(p.slot, *target);
     }
     for (const auto& t : targets_) {
       SceneDesc::TargetDesc target = findTarget(t);
       auto& o = scene_->objects[t.object];
-      if (t.animation) o.animator->events[t.index].second = target;
-      else (*o.button)[t.index] = target;
+      if (t.animation)
+        o.animator->events[t.index].second = target;
+      else
+        (*o.button)[t.index] = target;
     }
   }
 
@@ -453,7 +498,8 @@ class Parser {
       spec = spec.substr(colon + 1);
     }
     const auto dot = spec.find('.');
-    if (dot == std::string::npos) fail(t.place, "an operation is written CLASS.OP, not " + inQuotes(spec));
+    if (dot == std::string::npos)
+      fail(t.place, "an operation is written CLASS.OP, not " + inQuotes(spec));
     const std::string className = spec.substr(0, dot), opName = spec.substr(dot + 1);
     const ClassInfo* cls = Registry::instance().find(className);
     if (!cls) fail(t.place, "unknown class " + inQuotes(className));

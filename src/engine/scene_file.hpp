@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +37,7 @@ using TemplateFiles = std::map<std::string, TemplateFile, std::less<>>;
 
 // Parses and checks one scene. `templates` are the shared templates, by name.
 std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
-                                      const std::string& sceneName,
-                                      const TemplateFiles& templates);
+                                      const std::string& sceneName, const TemplateFiles& templates);
 
 // The scenes and templates of a content folder.
 class SceneLibrary : public SceneSource {

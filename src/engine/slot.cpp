@@ -16,8 +16,12 @@ const std::string& Picture::require() const {
   return picture_;
 }
 
-void show(const SlotBase& slot) { slot.require().setActive(true); }
-void hide(const SlotBase& slot) { slot.require().setActive(false); }
+void show(const SlotBase& slot) {
+  slot.require().setActive(true);
+}
+void hide(const SlotBase& slot) {
+  slot.require().setActive(false);
+}
 
 void show(std::initializer_list<const SlotBase*> slots) {
   for (const SlotBase* s : slots) show(*s);

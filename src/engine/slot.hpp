@@ -43,11 +43,16 @@ template <class T>
 class Slot : public SlotBase {
  public:
   static constexpr SlotKind kind = [] {
-    if constexpr (std::is_same_v<T, Object>) return SlotKind::Object;
-    else if constexpr (std::is_same_v<T, Label>) return SlotKind::Label;
-    else if constexpr (std::is_same_v<T, Button>) return SlotKind::Button;
-    else if constexpr (std::is_same_v<T, Animator>) return SlotKind::Animator;
-    else return SlotKind::Behaviour;
+    if constexpr (std::is_same_v<T, Object>)
+      return SlotKind::Object;
+    else if constexpr (std::is_same_v<T, Label>)
+      return SlotKind::Label;
+    else if constexpr (std::is_same_v<T, Button>)
+      return SlotKind::Button;
+    else if constexpr (std::is_same_v<T, Animator>)
+      return SlotKind::Animator;
+    else
+      return SlotKind::Behaviour;
   }();
   using Target = T;
 

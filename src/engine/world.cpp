@@ -30,7 +30,9 @@ void Behaviour::invoke(std::string_view op, float seconds) {
   world().invokeLater(*this, op, seconds);
 }
 
-World& Behaviour::world() const { return host_->world(); }
+World& Behaviour::world() const {
+  return host_->world();
+}
 
 World::World(Platform& platform, Observer& observer, SceneSource* scenes)
     : platform_(platform), observer_(observer), scenes_(scenes) {
@@ -203,7 +205,9 @@ void World::removeAtEndOfFrame(Object& object) {
   removals_.emplace_back(object.shared_from_this());
 }
 
-void World::destroyNow(Object& object) { detach(object); }
+void World::destroyNow(Object& object) {
+  detach(object);
+}
 
 void World::detach(Object& object) {
   treeChanged();
@@ -326,17 +330,17 @@ void World::beginFrame(float dt) {
 void World::animationSteps() {
   if (!animated_) return;  // no object of this run was made with an animation controller
   forShown([&](Object& o) {
-      if (!o.animator || !o.animator->enabled || o.animator->length <= 0.0f) return;
-      Animator& a = *o.animator;
-      const float before = a.clock;
-      float after = before + dt_;
-      for (const auto& e : a.events) {
-        if (e.time > before && e.time <= after) {
-          if (Behaviour* b = e.target.behaviour.get()) call(*b, *e.target.op);
-        }
+    if (!o.animator || !o.animator->enabled || o.animator->length <= 0.0f) return;
+    Animator& a = *o.animator;
+    const float before = a.clock;
+    float after = before + dt_;
+    for (const auto& e : a.events) {
+      if (e.time > before && e.time <= after) {
+        if (Behaviour* b = e.target.behaviour.get()) call(*b, *e.target.op);
       }
-      if (after >= a.length) after = a.loop ? after - a.length : a.length;
-      a.clock = after;
+    }
+    if (after >= a.length) after = a.loop ? after - a.length : a.length;
+    a.clock = after;
   });
 }
 
@@ -445,8 +449,7 @@ bool World::call(Behaviour& b, const OpInfo& op) {
 bool World::callByName(Behaviour& b, std::string_view name) {
   const OpInfo* op = b.classInfo().op(name);
   if (!op) {
-    observer_.fault(b.classInfo().name + "." + std::string(name), "",
-                    "no operation of that name");
+    observer_.fault(b.classInfo().name + "." + std::string(name), "", "no operation of that name");
     return false;
   }
   return call(b, *op);

@@ -42,9 +42,13 @@ void ad_manager::trigger(engine::World& world) {
   showInterstitial(world);
 }
 
-void ad_manager::ShowInstantiate() { showInterstitial(world()); }
+void ad_manager::ShowInstantiate() {
+  showInterstitial(world());
+}
 
-void ad_manager::Showbanner() { primary(world()).showBanner(320, 50, "bottom-center", 5, "defaultBanner"); }
+void ad_manager::Showbanner() {
+  primary(world()).showBanner(320, 50, "bottom-center", 5, "defaultBanner");
+}
 
 void ad_manager::ShowVideo() {
   auto& p = primary(world());

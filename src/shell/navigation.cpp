@@ -5,7 +5,9 @@
 
 namespace orrery {
 
-void adTrigger(const engine::Behaviour& from) { ad_manager::trigger(from.world()); }
+void adTrigger(const engine::Behaviour& from) {
+  ad_manager::trigger(from.world());
+}
 
 void navigate(engine::Behaviour& from, std::string_view scene, Ad ad) {
   engine::World& w = from.world();
@@ -13,9 +15,13 @@ void navigate(engine::Behaviour& from, std::string_view scene, Ad ad) {
   if (ad == Ad::Trigger) ad_manager::trigger(w);
 }
 
-void returnToMenu(engine::Behaviour& from, Ad ad) { navigate(from, kMainMenuScene, ad); }
+void returnToMenu(engine::Behaviour& from, Ad ad) {
+  navigate(from, kMainMenuScene, ad);
+}
 
-bool backKeyDown(const engine::Behaviour& from) { return from.world().input().backDown; }
+bool backKeyDown(const engine::Behaviour& from) {
+  return from.world().input().backDown;
+}
 
 void backKeyRule(engine::Behaviour& from, Ad ad) {
   if (backKeyDown(from)) returnToMenu(from, ad);

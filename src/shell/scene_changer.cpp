@@ -8,11 +8,23 @@ namespace {
 const bool registered = engine::registerClass<SceneChanger>();
 }
 
-void SceneChanger::SolarSystem() { navigate(*this, "SolarSystem"); }
-void SceneChanger::Planets() { navigate(*this, "PlanetsFull"); }
-void SceneChanger::SmallBodies() { navigate(*this, "smallBodiesF"); }
-void SceneChanger::moons() { navigate(*this, "MoonsAll"); }
-void SceneChanger::Regions() { navigate(*this, "RegionMainMesket"); }
-void SceneChanger::Stars() { navigate(*this, "StarScene"); }
+void SceneChanger::SolarSystem() {
+  navigate(*this, "SolarSystem");
+}
+void SceneChanger::Planets() {
+  navigate(*this, "PlanetsFull");
+}
+void SceneChanger::SmallBodies() {
+  navigate(*this, "smallBodiesF");
+}
+void SceneChanger::moons() {
+  navigate(*this, "MoonsAll");
+}
+void SceneChanger::Regions() {
+  navigate(*this, "RegionMainMesket");
+}
+void SceneChanger::Stars() {
+  navigate(*this, "StarScene");
+}
 
 }  // namespace orrery

@@ -43,8 +43,8 @@ class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadScriptLine, ExitsWithStatus2NamingTheLine) {
   const BadLine& c = GetParam();
-  const auto r = drive(std::string("fixture Probe\nclear Probe.b\n# a comment\n\n") + c.line +
-                       "\nscene\n");
+  const auto r =
+      drive(std::string("fixture Probe\nclear Probe.b\n# a comment\n\n") + c.line + "\nscene\n");
   EXPECT_EQ(r.status, 2) << c.kind;
   EXPECT_EQ(r.err.rfind("orrery drive: line 5: ", 0), 0u) << c.kind << ": " << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
@@ -73,7 +73,8 @@ TEST(DriveScript, FaultsAreEventsAndTheScriptGoesOn) {
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0]["in"], "Probe.ShowAll");
   EXPECT_EQ(faults[0]["slot"], "c");
-  EXPECT_EQ(r.last("state")["slots"], (testing_support::Json{{"a", true}, {"b", true}, {"c", nullptr}, {"d", true}}));
+  EXPECT_EQ(r.last("state")["slots"],
+            (testing_support::Json{{"a", true}, {"b", true}, {"c", nullptr}, {"d", true}}));
 }
 
 TEST(DriveScript, TheBinaryReportsABadLineWithStatus2AndPrintsWhatCameBefore) {
@@ -93,9 +94,11 @@ TEST(DriveScript, BackKeyHeldForSeveralFramesActsOnce) {
 
 TEST(DriveScript, AddHiddenWaitsUntilShownAndDescribeListsTheBinding) {
   probe::journal().clear();
-  const auto r = drive("fixture SceneChanger\nadd Probe hidden\nframe\nset /Probe on\nframe\ndescribe Probe\n");
+  const auto r = drive(
+      "fixture SceneChanger\nadd Probe hidden\nframe\nset /Probe on\nframe\ndescribe Probe\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(probe::journal(), (std::vector<std::string>{"Probe.create", "Probe.start", "Probe.update"}));
+  EXPECT_EQ(probe::journal(),
+            (std::vector<std::string>{"Probe.create", "Probe.start", "Probe.update"}));
   const auto d = r.last("describe");
   EXPECT_EQ(d["slots"], (testing_support::Json{"a", "b", "c", "d"}));
   EXPECT_EQ(d["fields"], (testing_support::Json{"speed", "note"}));

@@ -14,25 +14,43 @@ std::vector<std::string>& journal() {
   return j;
 }
 
-void Probe::ShowAll() { engine::show({&a, &b, &c, &d}); }
+void Probe::ShowAll() {
+  engine::show({&a, &b, &c, &d});
+}
 
 void Probe::LoadThenShowA() {
   world().loadScene("Other");
   engine::show(a);
 }
 
-void Probe::Later() { invoke("Mark", 0.5f); }
-void Probe::Mark() { journal().push_back("Probe.Mark"); }
-void Probe::Throw() { throw std::runtime_error("something unexpected"); }
-void Probe::Hidden() { journal().push_back("Probe.Hidden"); }
-void Probe::create() { journal().push_back("Probe.create"); }
-void Probe::start() { journal().push_back("Probe.start"); }
-void Probe::update() { journal().push_back("Probe.update"); }
+void Probe::Later() {
+  invoke("Mark", 0.5f);
+}
+void Probe::Mark() {
+  journal().push_back("Probe.Mark");
+}
+void Probe::Throw() {
+  throw std::runtime_error("something unexpected");
+}
+void Probe::Hidden() {
+  journal().push_back("Probe.Hidden");
+}
+void Probe::create() {
+  journal().push_back("Probe.create");
+}
+void Probe::start() {
+  journal().push_back("Probe.start");
+}
+void Probe::update() {
+  journal().push_back("Probe.update");
+}
 
 void BackCounter::update() {
   if (world().input().backDown) journal().push_back("back");
 }
 
-void Keeper::create() { world().keepAcrossLoads(host()); }
+void Keeper::create() {
+  world().keepAcrossLoads(host());
+}
 
 }  // namespace probe

@@ -18,11 +18,11 @@ class Probe : public engine::Behaviour {
   float speed = 1.0f;
   std::string note;
 
-  void ShowAll();          // show a, b, c, d in order
-  void LoadThenShowA();    // load "Other", then show a
-  void Later();            // delayed call of Mark after 0.5 s
-  void Mark();             // journal "Probe.Mark"
-  void Throw();            // an unexpected error, not a Fault
+  void ShowAll();        // show a, b, c, d in order
+  void LoadThenShowA();  // load "Other", then show a
+  void Later();          // delayed call of Mark after 0.5 s
+  void Mark();           // journal "Probe.Mark"
+  void Throw();          // an unexpected error, not a Fault
 
   static void declare(engine::Declaration<Probe>& dc) {
     dc.name("Probe")

@@ -54,8 +54,9 @@ const BadScene kBadScenes[] = {
     {"button to an animation-only operation",
      R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe"}], "button": ["Probe.Hidden"]}]})",
      "/objects/0/button/0", "not public"},
-    {"operation of a class the scene lacks", R"({"objects": [{"name": "A", "button": ["Probe.Mark"]}]})",
-     "/objects/0/button/0", "no Probe behaviour in the scene"},
+    {"operation of a class the scene lacks",
+     R"({"objects": [{"name": "A", "button": ["Probe.Mark"]}]})", "/objects/0/button/0",
+     "no Probe behaviour in the scene"},
     {"unknown template", R"({"objects": [{"use": "nothing"}]})", "/objects/0/use",
      "no template named \"nothing\""},
     {"templates in a cycle",
@@ -87,14 +88,13 @@ TEST_P(BadSceneFile, StopsTheStartWithOneClearMessageAndExitStatus2) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BadSceneFile, ::testing::ValuesIn(kBadScenes),
-                         [](const auto& p) {
-                           std::string n = p.param.kind;
-                           for (char& ch : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, BadSceneFile, ::testing::ValuesIn(kBadScenes), [](const auto& p) {
+  std::string n = p.param.kind;
+  for (char& ch : n) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return n;
+});
 
 TEST(SceneFile, ABadSceneLoadedDuringARunFailsWholeAndTheCurrentSceneStays) {
   TempDir content;
@@ -104,7 +104,8 @@ TEST(SceneFile, ABadSceneLoadedDuringARunFailsWholeAndTheCurrentSceneStays) {
   DriveOptions options;
   options.content = content.path();
   // The probe's LoadThenShowA asks for "Other": give it a bad one.
-  content.write("scenes/Other.json", R"({"objects": [{"name": "Half"}, {"name": "Y", "active": 2}]})");
+  content.write("scenes/Other.json",
+                R"({"objects": [{"name": "Half"}, {"name": "Y", "active": 2}]})");
   const auto r = drive("start Good\npress Probe.LoadThenShowA\nscene\nobjects\nevents\n", options);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.last("scene")["scene"], "Good");
@@ -117,8 +118,9 @@ TEST(SceneFile, ABadSceneLoadedDuringARunFailsWholeAndTheCurrentSceneStays) {
 
 TEST(SceneFile, TemplatesFillParametersAndAddTheirChildrenBeforeTheObjectsOwn) {
   TempDir content;
-  content.write("templates/panel.json",
-                R"({"name": "${name}", "active": "${active}", "children": [{"name": "Title", "text": "${title}"}]})");
+  content.write(
+      "templates/panel.json",
+      R"({"name": "${name}", "active": "${active}", "children": [{"name": "Title", "text": "${title}"}]})");
   content.write("scenes/T.json", R"({"objects": [
     {"use": "panel", "with": {"name": "Mars", "title": "The red planet", "active": false},
      "children": [{"name": "Extra"}]}]})");

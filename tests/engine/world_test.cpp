@@ -27,7 +27,8 @@ struct Recorder : engine::Observer {
 
 struct Scenes : engine::SceneSource {
   std::map<std::string, std::shared_ptr<const engine::SceneDesc>, std::less<>> scenes;
-  std::shared_ptr<const engine::SceneDesc> scene(std::string_view name, std::string& error) override {
+  std::shared_ptr<const engine::SceneDesc> scene(std::string_view name,
+                                                 std::string& error) override {
     const auto it = scenes.find(name);
     if (it == scenes.end()) {
       error = "not here";
@@ -92,7 +93,8 @@ TEST_F(WorldTest, ASlotWhoseObjectIsGoneFaultsLikeAnEmptyOne) {
   press("ShowAll");
   EXPECT_TRUE(shown("/Host/A"));
   ASSERT_EQ(recorder.log.size(), 1u);
-  EXPECT_EQ(recorder.log[0], "fault Probe.ShowAll [b] b references an object that no longer exists");
+  EXPECT_EQ(recorder.log[0],
+            "fault Probe.ShowAll [b] b references an object that no longer exists");
 }
 
 TEST_F(WorldTest, AnUnexpectedErrorIsAFaultOfThatCallOnly) {
@@ -110,7 +112,8 @@ TEST_F(WorldTest, ALoadTakesEffectAtTheEndOfTheFrameAndLaterStepsActOnTheOldScen
   world.callByName(probe(), "LoadThenShowA");
   engine::Ref<engine::Object> a(world.findPath("/Host/A")->shared_from_this());
   EXPECT_EQ(world.sceneName(), "Main");
-  EXPECT_TRUE(a.get() && a.get()->active()) << "the show after the load request acts on the old scene";
+  EXPECT_TRUE(a.get() && a.get()->active())
+      << "the show after the load request acts on the old scene";
   world.endFrame();
   EXPECT_EQ(world.sceneName(), "Other");
   EXPECT_EQ(a.get(), nullptr) << "the old scene is gone, and its objects with it";

@@ -37,14 +37,18 @@ struct Fallback {
 };
 
 const Fallback kFallbacks[] = {
-    {true, true,
+    {true,
+     true,
      {"primary.loadInterstitial", "primary.isInterstitialReady=true", "primary.showInterstitial"}},
-    {true, false,
+    {true,
+     false,
      {"primary.loadInterstitial", "primary.isInterstitialReady=true", "primary.showInterstitial"}},
-    {false, true,
+    {false,
+     true,
      {"primary.loadInterstitial", "primary.isInterstitialReady=false",
       "secondary.hasInterstitial(Default)=true", "secondary.showInterstitial(Home Screen)"}},
-    {false, false,
+    {false,
+     false,
      {"primary.loadInterstitial", "primary.isInterstitialReady=false",
       "secondary.hasInterstitial(Default)=false"}},
 };
@@ -62,7 +66,8 @@ TEST(AdTrigger, FallsBackFromThePrimaryToTheSecondaryClient) {
                            "press SceneChanger.Regions\nevents\n");
     ASSERT_EQ(nav.status, 0) << nav.err;
     const auto events = nav.printed("events").back()["events"];
-    EXPECT_EQ(events[0], (Json{{"e", "load"}, {"scene", "RegionMainMesket"}})) << "the load comes first";
+    EXPECT_EQ(events[0], (Json{{"e", "load"}, {"scene", "RegionMainMesket"}}))
+        << "the load comes first";
     EXPECT_EQ(adCalls(std::vector<Json>(events.begin(), events.end())), f.calls);
 
     const auto op = drive("fixture ad_manager\nframe\nevents\n" + readiness(f) +
@@ -74,8 +79,8 @@ TEST(AdTrigger, FallsBackFromThePrimaryToTheSecondaryClient) {
 
 TEST(AdTrigger, StartInitialisesThePrimaryClientAndAsksForAnInterstitial) {
   const auto r = drive("fixture ad_manager\nfield ad_manager.banner_id unit-b\nframe\nevents\n");
-  EXPECT_EQ(adCalls(r.events()),
-            (std::vector<std::string>{"primary.initialize(unit-b,Instant_id)", "primary.loadInterstitial"}));
+  EXPECT_EQ(adCalls(r.events()), (std::vector<std::string>{"primary.initialize(unit-b,Instant_id)",
+                                                           "primary.loadInterstitial"}));
 }
 
 TEST(AdTrigger, WithNoManagerTheTriggerFaultsAfterTheLoadAndTheSceneStillChanges) {
@@ -96,15 +101,18 @@ TEST(AdTrigger, WithNoManagerTheTriggerFaultsAfterTheLoadAndTheSceneStillChanges
 
 TEST(AdTrigger, KeepsWorkingAfterTheManagersSceneIsReplaced) {
   const auto r = drive(
-      "start MainMenuFinal\nframe\nclick /Canvas/exploreMainButton\nclick /Canvas/explorePanel/SolarSystem\n"
+      "start MainMenuFinal\nframe\nclick /Canvas/exploreMainButton\nclick "
+      "/Canvas/explorePanel/SolarSystem\n"
       "scene\nevents\nads primary ready\npress SceneChanger.moons\nscene\nevents\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.printed("scene")[0]["scene"], "SolarSystem") << "the manager's scene is gone";
   const auto events = r.printed("events").back()["events"];
-  EXPECT_TRUE(ofKind(std::vector<Json>(events.begin(), events.end()), "fault").empty()) << events.dump();
-  EXPECT_EQ(adCalls(std::vector<Json>(events.begin(), events.end())),
-            (std::vector<std::string>{"primary.loadInterstitial", "primary.isInterstitialReady=true",
-                                      "primary.showInterstitial"}));
+  EXPECT_TRUE(ofKind(std::vector<Json>(events.begin(), events.end()), "fault").empty())
+      << events.dump();
+  EXPECT_EQ(
+      adCalls(std::vector<Json>(events.begin(), events.end())),
+      (std::vector<std::string>{"primary.loadInterstitial", "primary.isInterstitialReady=true",
+                                "primary.showInterstitial"}));
   EXPECT_EQ(r.last("scene")["scene"], "MoonsAll");
 }
 
@@ -116,13 +124,14 @@ TEST(AdTrigger, EachLoadOfAManagersSceneInitialisesThePrimaryClientAgain) {
   content.write("scenes/SolarSystem.json", scene);
   DriveOptions options;
   options.content = content.path();
-  const auto r = drive("start SolarSystem\nframe\npress SceneChanger.SolarSystem\nframe\nevents\n", options);
+  const auto r =
+      drive("start SolarSystem\nframe\npress SceneChanger.SolarSystem\nframe\nevents\n", options);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(adCalls(r.events()),
-            (std::vector<std::string>{"primary.initialize(b,i)", "primary.loadInterstitial",
-                                      "primary.loadInterstitial", "primary.isInterstitialReady=false",
-                                      "secondary.hasInterstitial(Default)=false", "primary.initialize(b,i)",
-                                      "primary.loadInterstitial"}));
+            (std::vector<std::string>{
+                "primary.initialize(b,i)", "primary.loadInterstitial", "primary.loadInterstitial",
+                "primary.isInterstitialReady=false", "secondary.hasInterstitial(Default)=false",
+                "primary.initialize(b,i)", "primary.loadInterstitial"}));
 }
 
 TEST(AdManager, BannerAndVideo) {

@@ -28,7 +28,8 @@ void press(Driver& d, const Args& a) {
   if (dot == std::string::npos) throw DriveError("press needs CLASS.OP, not \"" + ref + "\"");
   engine::Behaviour& b = d.behaviour(ref.substr(0, dot));
   const engine::OpInfo* op = b.classInfo().op(ref.substr(dot + 1));
-  if (!op) throw DriveError(b.classInfo().name + " has no operation \"" + ref.substr(dot + 1) + "\"");
+  if (!op)
+    throw DriveError(b.classInfo().name + " has no operation \"" + ref.substr(dot + 1) + "\"");
   // The behaviour stays alive through the frame: loads and removals come at its end.
   engine::Behaviour* target = &b;
   d.runFrame(d.dt, [&](engine::World& w) { w.call(*target, *op); });
@@ -63,10 +64,8 @@ void key(Driver& d, const Args& a) {
 }
 
 const RegisterCommands commands{
-    {"dt", "dt SECONDS", &setDt},
-    {"frame", "frame [N] [DT]", &frame},
-    {"press", "press CLASS.OP", &press},
-    {"click", "click PATH", &click},
+    {"dt", "dt SECONDS", &setDt},        {"frame", "frame [N] [DT]", &frame},
+    {"press", "press CLASS.OP", &press}, {"click", "click PATH", &click},
     {"key", "key back [N]", &key},
 };
 

@@ -83,14 +83,10 @@ void image(Driver& d, const Args& a) {
 }
 
 const RegisterCommands commands{
-    {"state", "state CLASS", &state},
-    {"events", "events", &events},
-    {"scene", "scene", &scene},
-    {"objects", "objects", &objects},
-    {"controls", "controls", &controls},
-    {"settings", "settings", &settings},
-    {"volume", "volume", &volume},
-    {"music", "music", &music},
+    {"state", "state CLASS", &state},    {"events", "events", &events},
+    {"scene", "scene", &scene},          {"objects", "objects", &objects},
+    {"controls", "controls", &controls}, {"settings", "settings", &settings},
+    {"volume", "volume", &volume},       {"music", "music", &music},
     {"image", "image REF", &image},
 };
 

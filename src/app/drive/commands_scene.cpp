@@ -15,8 +15,10 @@ void set(Driver& d, const Args& a) {
 void clear(Driver& d, const Args& a) {
   a.expect(1, 1);
   const auto [b, s] = d.slot(a.words[1]);
-  if (s->kind == engine::SlotKind::Picture) engine::PictureAccess::fill(s->picture(*b), "");
-  else engine::SlotAccess::clear(s->slot(*b));
+  if (s->kind == engine::SlotKind::Picture)
+    engine::PictureAccess::fill(s->picture(*b), "");
+  else
+    engine::SlotAccess::clear(s->slot(*b));
 }
 
 void destroy(Driver& d, const Args& a) {
@@ -28,16 +30,27 @@ void strip(Driver& d, const Args& a) {
   a.expect(2, 2);
   engine::Object& o = d.object(a.words[1]);
   const std::string& part = a.words[2];
-  if (part == "animator") o.animator.reset();
-  else if (part == "image") o.image.reset();
-  else if (part == "label") o.label.reset();
-  else if (part == "collider") o.collider.reset();
-  else if (part == "camera") o.camera.reset();
-  else if (part == "audio") o.audio.reset();
-  else if (part == "button") o.button.reset();
-  else if (part == "model") o.model.reset();
-  else if (part == "light") o.light.reset();
-  else throw DriveError("strip: no part \"" + part + "\" (animator, image, label, collider, camera, audio)");
+  if (part == "animator")
+    o.animator.reset();
+  else if (part == "image")
+    o.image.reset();
+  else if (part == "label")
+    o.label.reset();
+  else if (part == "collider")
+    o.collider.reset();
+  else if (part == "camera")
+    o.camera.reset();
+  else if (part == "audio")
+    o.audio.reset();
+  else if (part == "button")
+    o.button.reset();
+  else if (part == "model")
+    o.model.reset();
+  else if (part == "light")
+    o.light.reset();
+  else
+    throw DriveError("strip: no part \"" + part +
+                     "\" (animator, image, label, collider, camera, audio)");
 }
 
 void field(Driver& d, const Args& a) {
@@ -48,7 +61,9 @@ void field(Driver& d, const Args& a) {
   engine::Behaviour& b = d.behaviour(ref.substr(0, dot));
   const std::string name = ref.substr(dot + 1);
   const engine::FieldInfo* f = b.classInfo().field(name);
-  if (!f) throw DriveError(b.classInfo().name + " has no field \"" + name + "\" that the content can set");
+  if (!f)
+    throw DriveError(b.classInfo().name + " has no field \"" + name +
+                     "\" that the content can set");
   void* p = f->access(b);
   switch (f->type) {
     case engine::FieldType::Number:
@@ -57,7 +72,8 @@ void field(Driver& d, const Args& a) {
       break;
     case engine::FieldType::Point:
       if (a.size() != 5) throw DriveError("field " + ref + " takes three numbers");
-      *static_cast<engine::Vec3*>(p) = engine::Vec3(a.number(2, "X"), a.number(3, "Y"), a.number(4, "Z"));
+      *static_cast<engine::Vec3*>(p) =
+          engine::Vec3(a.number(2, "X"), a.number(3, "Y"), a.number(4, "Z"));
       break;
     case engine::FieldType::Text:
       if (a.size() != 3) throw DriveError("field " + ref + " takes one text");
@@ -70,10 +86,14 @@ void ads(Driver& d, const Args& a) {
   a.expect(2, 2);
   const std::string& which = a.words[1];
   const std::string& state = a.words[2];
-  if (state != "ready" && state != "unready") throw DriveError("usage: ads primary|secondary ready|unready");
-  if (which == "primary") d.adPrimary.ready = state == "ready";
-  else if (which == "secondary") d.adSecondary.ready = state == "ready";
-  else throw DriveError("usage: ads primary|secondary ready|unready");
+  if (state != "ready" && state != "unready")
+    throw DriveError("usage: ads primary|secondary ready|unready");
+  if (which == "primary")
+    d.adPrimary.ready = state == "ready";
+  else if (which == "secondary")
+    d.adSecondary.ready = state == "ready";
+  else
+    throw DriveError("usage: ads primary|secondary ready|unready");
 }
 
 void setting(Driver& d, const Args& a) {

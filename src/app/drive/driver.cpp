@@ -56,7 +56,8 @@ Driver::Driver(Options options, std::ostream& out, std::ostream& err)
     if (::mkdtemp(pattern.data())) tempDir_ = pattern;
     file = tempDir_.empty() ? std::filesystem::path("/dev/null") : tempDir_ / "settings.json";
   }
-  settings_ = std::make_unique<platform::SettingsFile>(file, [this](const std::string& m) { warn(m); });
+  settings_ =
+      std::make_unique<platform::SettingsFile>(file, [this](const std::string& m) { warn(m); });
 }
 
 Driver::~Driver() {
@@ -67,9 +68,13 @@ Driver::~Driver() {
   }
 }
 
-void Driver::warn(const std::string& message) { err_ << "orrery: warning: " << message << "\n"; }
+void Driver::warn(const std::string& message) {
+  err_ << "orrery: warning: " << message << "\n";
+}
 
-void Driver::print(const Json& j) { out_ << j.dump() << "\n"; }
+void Driver::print(const Json& j) {
+  out_ << j.dump() << "\n";
+}
 
 engine::World& Driver::world() {
   if (!world_) throw DriveError("no app is running: begin with start SCENE or fixture CLASS");
@@ -169,7 +174,9 @@ engine::Object& Driver::object(const std::string& ref) {
 void Driver::loadRequested(std::string_view scene) {
   log_.add(Json{{"e", "load"}, {"scene", scene}});
 }
-void Driver::loaded(std::string_view scene) { log_.add(Json{{"e", "loaded"}, {"scene", scene}}); }
+void Driver::loaded(std::string_view scene) {
+  log_.add(Json{{"e", "loaded"}, {"scene", scene}});
+}
 void Driver::loadFailed(std::string_view scene, std::string_view why) {
   log_.add(Json{{"e", "load-failed"}, {"scene", scene}});
   err_ << "orrery: cannot load scene \"" << scene << "\": " << why << "\n";
@@ -181,7 +188,9 @@ void Driver::fault(std::string_view in, std::string_view slot, std::string_view 
   log_.add(std::move(e));
   err_ << "orrery: fault in " << in << ": " << what << "\n";
 }
-void Driver::delayedCall(std::string_view op) { log_.add(Json{{"e", "call"}, {"op", op}}); }
+void Driver::delayedCall(std::string_view op) {
+  log_.add(Json{{"e", "call"}, {"op", op}});
+}
 void Driver::removed(const engine::Object& object) {
   log_.add(Json{{"e", "remove"}, {"object", object.path()}});
 }
@@ -243,9 +252,12 @@ int driveMain(int argc, char** argv, const std::filesystem::path& defaultContent
     if (a == "--content" || a == "--settings" || a == "--package") {
       const auto v = value();
       if (!v) return usage(std::cerr);
-      if (a == "--content") options.content = *v;
-      else if (a == "--settings") options.settings = *v;
-      else options.packageId = *v;
+      if (a == "--content")
+        options.content = *v;
+      else if (a == "--settings")
+        options.settings = *v;
+      else
+        options.packageId = *v;
     } else if (a == "--help" || a == "-h") {
       usage(std::cout);
       return 0;

@@ -40,13 +40,18 @@ std::size_t addHost(engine::SceneDesc& scene, const engine::ClassInfo& cls, std:
     o.name = s.name;
     o.parent = host;
     switch (s.kind) {
-      case engine::SlotKind::Label: o.label = engine::Label{s.name, engine::Vec3(0.0f)}; break;
+      case engine::SlotKind::Label:
+        o.label = engine::Label{s.name, engine::Vec3(0.0f)};
+        break;
       case engine::SlotKind::Button:
         o.button.emplace();
         o.image = engine::Image{s.name};
         break;
-      case engine::SlotKind::Animator: o.animator.emplace(); break;
-      default: break;
+      case engine::SlotKind::Animator:
+        o.animator.emplace();
+        break;
+      default:
+        break;
     }
     b.slots.emplace_back(&s, scene.objects.size());
     scene.objects.push_back(std::move(o));
@@ -57,7 +62,8 @@ std::size_t addHost(engine::SceneDesc& scene, const engine::ClassInfo& cls, std:
 
 }  // namespace
 
-engine::SceneDesc buildHost(const engine::ClassInfo& cls, const std::string& hostName, bool hidden) {
+engine::SceneDesc buildHost(const engine::ClassInfo& cls, const std::string& hostName,
+                            bool hidden) {
   engine::SceneDesc scene;
   const std::size_t host = addHost(scene, cls, hostName, std::nullopt, 0);
   scene.objects[host].collider = engine::Collider{};
