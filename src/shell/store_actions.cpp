@@ -25,16 +25,6 @@ engine::Application& application(engine::World& w) {
 
 }  // namespace
 
-bool validPackageId(std::string_view id) {
-  if (id.empty()) return false;
-  for (const char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 std::string rateLink(std::string_view packageId) {
   return "market://details?id=" + checked(std::string(packageId));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/package_id.hpp"
 #include "engine/world.hpp"
 
 namespace orrery {
@@ -10,10 +11,7 @@ namespace orrery {
 // Rating and sharing the app, the same from the main menu and from the settings panel. Both
 // end their links with the package identifier the platform reports at run time.
 
-// Whether a package identifier may go into a link: one or more ASCII letters, digits, '.' and
-// '_', nothing else. A link never carries anything a shell or a link parser would read as
-// syntax.
-bool validPackageId(std::string_view id);
+using engine::validPackageId;
 
 // "market://details?id=ID", and the store's web page for ID. Both fault on an identifier that
 // validPackageId refuses.

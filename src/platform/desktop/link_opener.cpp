@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/package_id.hpp"
+
 #ifndef ORRERY_STORE_WEB_HOST
 #define ORRERY_STORE_WEB_HOST "play.google.com"
 #endif
@@ -20,23 +22,13 @@ bool startsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
 }
 
-bool packageId(const std::string& id) {
-  if (id.empty()) return false;
-  for (const char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> desktopLink(const std::string& url) {
   constexpr const char* kStore = "market://details?id=";
   if (startsWith(url, kStore)) {
     const std::string id = url.substr(std::strlen(kStore));
-    if (!packageId(id)) return std::nullopt;
+    if (!engine::validPackageId(id)) return std::nullopt;
     return std::string("https://") + ORRERY_STORE_WEB_HOST + "/store/apps/details?id=" + id;
   }
   if (startsWith(url, "https://") || startsWith(url, "http://")) return url;
