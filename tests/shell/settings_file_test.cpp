@@ -75,8 +75,8 @@ TEST(SettingsFile, ABrokenFileCountsAsEmptyWithOneWarningAndIsThenReplacedWhole)
 }
 
 TEST(SettingsFile, ValuesThatAreNotIntegersAreIgnoredAndTheIntegersBesideThemKept) {
-  for (const char* muted :
-       {"\"yes\"", "1.5", "true", "null", "[1]", "{\"on\": 1}", "1e30", "4294967296"}) {
+  for (const char* muted : {"\"yes\"", "1.5", "true", "null", "[1]", "{\"on\": 1}", "1e30",
+                            "4294967296", "18446744073709551615", "-2147483649"}) {
     SCOPED_TRACE(muted);
     TempDir dir;
     dir.write("settings.json", std::string("{\"Muted\": ") + muted + ", \"Other\": 3}");

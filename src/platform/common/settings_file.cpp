@@ -13,6 +13,28 @@
 
 namespace platform {
 
+namespace {
+
+// A stored value as an int, or nothing when it is no integer or lies outside int's range.
+// Unsigned values are compared as unsigned: read as signed, the largest of them would wrap to
+// small negative numbers and pass for a stored choice.
+std::optional<int> intOf(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<unsigned long long>();
+    if (v > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  if (value.is_number_integer()) {
+    const auto v = value.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return static_cast<int>(v);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 SettingsFile::SettingsFile(std::filesystem::path file, Warn warn)
     : file_(std::move(file)), warn_(std::move(warn)) {
   reload();
@@ -34,9 +56,8 @@ void SettingsFile::reload() {
   }
   bool skipped = false;
   for (const auto& [key, value] : j.items()) {
-    if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
-        value.get<long long>() <= std::numeric_limits<int>::max()) {
-      values_[key] = value.get<int>();
+    if (const auto v = intOf(value)) {
+      values_[key] = *v;
     } else {
       skipped = true;
     }
