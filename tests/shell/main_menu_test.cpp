@@ -183,11 +183,13 @@ TEST(MainMenu, TheBackKeyOpensTheQuitPanelOnceAndNeverClosesItOrQuits) {
 
 TEST(MainMenu, HoldingTheBackKeyActsOnce) {
   // With the quit panel's slot empty each action faults, so the faults count the actions.
-  const auto r = menu("clear MainMenu.QuitPanel\nkey back 6\nevents\n");
+  const auto r = menu("clear MainMenu.QuitPanel\nkey back 6\nevents\nstate MainMenu\n");
   const auto events = eventsAt(r, 1);
   ASSERT_EQ(events.size(), 1u) << Json(events).dump();
   EXPECT_EQ(events[0]["in"], "MainMenu.update");
   EXPECT_EQ(events[0]["slot"], "QuitPanel");
+  EXPECT_EQ(menuState(r.last("state")), "TFT-TTT")
+      << "the quit panel comes first, so the backdrop stays when it cannot be shown";
 }
 
 TEST(MainMenu, CrossWithTheSettingsPanelMissingStillRestoresTheMenuAndSchedulesTheSecondForm) {
@@ -211,18 +213,35 @@ TEST(MainMenu, AnEmptySlotStopsTheOperationThere) {
     const char* op;
     const char* after;
     const char* slot;
+    std::vector<std::string> events;  // the kinds of every event of the run, in order
   };
   const Case cases[] = {
       // Cross shows the three menu controls in order and schedules nothing after a fault.
       {"set MainMenu.exploreMainButton off\nset MainMenu.objectNamed off\nclear "
        "MainMenu.settingButton",
-       "Cross", "FFTTT-F", "settingButton"},
-      {"set MainMenu.explorePanel2 on\nclear MainMenu.explorePanel", "exploreButton", "T-TTFTT",
-       "explorePanel"},
-      {"clear MainMenu.QuitPanel\nset MainMenu.objectNamed off", "No", "TFT-TTF", "QuitPanel"},
-      {"clear MainMenu.settingPanel", "SettingButton", "-FTTTTT", "settingPanel"},
-      {"strip MainMenu.explorePanel2 animator", "Cross1", "TFTTTTT", "explorePanel2"},
-      {"strip MainMenu.explorePanel animator", "animOff", "TFTTTTT", "explorePanel"},
+       "Cross",
+       "FFTTT-F",
+       "settingButton",
+       {"fault"}},
+      {"set MainMenu.explorePanel2 on\nclear MainMenu.explorePanel",
+       "exploreButton",
+       "T-TTFTT",
+       "explorePanel",
+       {"fault"}},
+      {"set MainMenu.explorePanel2 off\nclear MainMenu.explorePanel",
+       "CrossInvk",
+       "T-FTTTT",
+       "explorePanel",
+       {"fault"}},
+      // The platform hears the cancel before the panel is touched.
+      {"clear MainMenu.QuitPanel\nset MainMenu.objectNamed off",
+       "No",
+       "TFT-TTF",
+       "QuitPanel",
+       {"cancel-quit", "fault"}},
+      {"clear MainMenu.settingPanel", "SettingButton", "-FTTTTT", "settingPanel", {"fault"}},
+      {"strip MainMenu.explorePanel2 animator", "Cross1", "TFTTTTT", "explorePanel2", {"fault"}},
+      {"strip MainMenu.explorePanel animator", "animOff", "TFTTTTT", "explorePanel", {"fault"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.op);
@@ -236,6 +255,7 @@ TEST(MainMenu, AnEmptySlotStopsTheOperationThere) {
     EXPECT_EQ(events[0]["slot"], c.slot);
     EXPECT_TRUE(testing_support::ofKind(eventsAt(r, 1), "call").empty())
         << "nothing after the fault";
+    EXPECT_EQ(kinds(eventsAt(r, 1)), c.events);
   }
 }
 
