@@ -104,7 +104,8 @@ const char* const kShared =
     "action=android.intent.action.CHOOSER type=null "
     "android.intent.extra.INTENT={action=android.intent.action.SEND type=text/plain "
     "android.intent.extra.SUBJECT=Share App "
-    "android.intent.extra.TEXT=https://play.google.com/store/apps/details?id=org.example.sky} "
+    "android.intent.extra.TEXT=https://" ORRERY_STORE_WEB_HOST
+    "/store/apps/details?id=org.example.sky} "
     "android.intent.extra.TITLE=Share Via";
 
 TEST_F(JniBridge, ShareRaisesTheChooserThroughRealJniFromTheMenuAndTheSettingsPanel) {
