@@ -291,6 +291,21 @@ TEST(Content, StarsTourAndTheSunTap) {
   }
 }
 
+// The sun's main panel invites a tap on the Sun in both scenes that carry it, so the whole Sun
+// of "stars", shown again once its reading panel is closed, answers a tap as well.
+TEST(Content, TheSunAnswersATapInBothItsScenes) {
+  const auto r = drive(arrive(kScreens[2]) + "pointer-down SunClicked\nframe\nscene\nevents\n" +
+                       clicks({"/Canvas/Readings/sunInDethPanel/Close"}) +
+                       "pointer-down SunClicked\nframe\nevents\nscene\n");
+  expectCleanTour(r);
+  const auto scenes = r.printed("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0]["scene"], "stars");
+  EXPECT_EQ(scenes[1]["scene"], "stars");
+  const Json last = r.last("events")["events"];
+  EXPECT_EQ(ofKind({last.begin(), last.end()}, "loaded").size(), 1u);
+}
+
 // The same operations through the `orrery drive` binary, as a user of the driver runs them.
 TEST(Binary, DrivesEachClassFromItsFixture) {
   struct Case {
