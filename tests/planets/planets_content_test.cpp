@@ -261,6 +261,43 @@ TEST(PlanetsContent, TheReaderRoadFromTheMainMenu) {
   EXPECT_EQ(r.last("scene")["scene"], "MoonsAll");
 }
 
+// Each row of the one-by-one panel shows its own body: its surface control that body's surface
+// model alone, its inside control that body's interior model alone.
+TEST(PlanetsContent, EachOneByOneRowShowsItsOwnBody) {
+  const struct {
+    const char* row;
+    const char* surface;
+    const char* inside;
+  } rows[] = {
+      {"Mercury", "mercuryRound", "mercuryInside"}, {"Venus", "venusRound", "venusInside"},
+      {"Earth", "earthround", "earthInside"},       {"Mars", "marsRound", "marsInside"},
+      {"Jupiter", "jupiterRound", "jupiterInside"}, {"Saturn", "saturnRound", "saturnInside"},
+      {"Uranus", "uranusRound", "uranusInside"},    {"Neptune", "neptuneRound", "neptuneInside"},
+      {"PlanetX", "planetXRound", "planetXInside"},
+  };
+  std::string script =
+      std::string(kScenes[0].entry) + "click /Canvas/threeDView\n" + "click /Canvas/onebyone\n";
+  for (const auto& r : rows) {
+    for (const char* control : {"Surface", "Inside"}) {
+      script += std::string("click /Canvas/ThreedPanel/") + r.row + "/" + control +
+                "\nstate PlanetScript\n";
+    }
+  }
+  const auto r = run(script);
+  const std::set<std::string> models(planets_test::kModelHideOrder.begin(),
+                                     planets_test::kModelHideOrder.end());
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(std::string(rows[i].row) + (k == 0 ? " surface" : " inside"));
+      std::set<std::string> shown;
+      for (const std::string& slot : shownSlots(r.printed("state").at(2 * i + k))) {
+        if (models.count(slot)) shown.insert(slot);
+      }
+      EXPECT_EQ(shown, std::set<std::string>{k == 0 ? rows[i].surface : rows[i].inside});
+    }
+  }
+}
+
 TEST(PlanetsContent, TheMainMenuControlAndTheBackKeyLeaveForTheMenu) {
   for (const char* leave :
        {"click /Canvas/sceneChangeBtn\nclick /Canvas/sceneChangerPanel/MainMenu\n",
