@@ -51,6 +51,39 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadViewingLine, ::testing::ValuesIn(kBadLines), 
   return n;
 });
 
+// What the content may set on each viewing class: its public fields and slots, in declaration
+// order. Everything else is the behaviour's own state and never the content's.
+struct Declared {
+  const char* cls;
+  const char* described;  // the line `describe CLASS` prints
+};
+
+const Declared kDeclared[] = {
+    {"EarthRotation", R"({"describe":"EarthRotation","slots":[],"fields":[],"ops":[]})"},
+    {"MercuryRotate",
+     R"({"describe":"MercuryRotate","slots":[],"fields":["rotSpeed","rotX","rotY"],"ops":[]})"},
+    {"OnlyRotation",
+     R"({"describe":"OnlyRotation","slots":[],"fields":["rotSpeed","rotX"],"ops":[]})"},
+    {"RotationReverse",
+     R"({"describe":"RotationReverse","slots":[],"fields":["rotSpeed"],"ops":[]})"},
+    {"RotatioinManual",
+     R"({"describe":"RotatioinManual","slots":[],"fields":["rotSpeed"],"ops":[]})"},
+    {"ClampedPinchZoom",
+     R"({"describe":"ClampedPinchZoom","slots":[],)"
+     R"("fields":["perspectiveZoomSpeed","orthoZoomSpeed","rotSpeed"],"ops":[]})"},
+    {"PinchZoom", R"({"describe":"PinchZoom","slots":[],"fields":[],"ops":[]})"},
+    {"NamingObjects",
+     R"({"describe":"NamingObjects","slots":["LabeledName"],"fields":["lookAtPoint"],"ops":[]})"},
+};
+
+TEST(ViewingClasses, DeclareOnlyWhatTheContentMaySet) {
+  for (const Declared& c : kDeclared) {
+    const auto r = drive(std::string("describe ") + c.cls + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last("describe"), Json::parse(c.described)) << c.cls;
+  }
+}
+
 TEST(ViewingCommands, PrintTheCameraTransformsAndLabels) {
   const auto r = drive(
       "fixture NamingObjects\ncamera\nplace NamingObjects 1 2 3 0 0 0 2\n"

@@ -3,7 +3,11 @@
 // positive end of its axis).
 #include <gtest/gtest.h>
 
+#include "engine/binding.hpp"
+#include "engine_scene.hpp"
 #include "support/drive.hpp"
+#include "viewing/mercury_rotate.hpp"
+#include "viewing/only_rotation.hpp"
 #include "viewing_support.hpp"
 
 namespace {
@@ -104,6 +108,40 @@ TEST(SpinFrameTime, OneDoubledFrameTurnsAsFarAsTwoFrames) {
     EXPECT_TRUE(near(vec(once["forward"]), vec(twice["forward"]), 1e-5f)) << cls;
     EXPECT_TRUE(near(vec(once["up"]), vec(twice["up"]), 1e-5f)) << cls;
     EXPECT_FALSE(near(vec(once["forward"]), vec(zero["forward"]), 1e-5f)) << cls << " turned";
+  }
+}
+
+// The angle of a frame is speed x frame time x 0.017453292, multiplied in that order in single
+// precision. For these speeds and frame times either other order rounds to another float.
+struct Product {
+  float speed;
+  float dt;
+};
+const Product kProducts[] = {{3.3f, 0.0166667f}, {45.0f, 0.008333333f}};
+
+TEST(SpinAngle, IsTheProductInTheOrderGiven) {
+  for (const Product& c : kProducts) {
+    const float expected = c.speed * c.dt * 0.017453292f;
+    ASSERT_NE(expected, c.speed * (c.dt * 0.017453292f));
+    ASSERT_NE(expected, c.speed * 0.017453292f * c.dt);
+
+    viewing_test::EngineScene scene;
+    for (const char* cls : {"MercuryRotate", "OnlyRotation"}) {
+      engine::SceneDesc::BehaviourDesc b;
+      b.cls = engine::Registry::instance().find(cls);
+      ASSERT_NE(b.cls, nullptr) << cls;
+      scene.desc(scene.add(cls)).behaviours.push_back(b);
+    }
+    engine::World& world = scene.build();
+    auto& mercury =
+        static_cast<orrery::MercuryRotate&>(*scene.at("/MercuryRotate").behaviours()[0]);
+    auto& only = static_cast<orrery::OnlyRotation&>(*scene.at("/OnlyRotation").behaviours()[0]);
+    mercury.rotSpeed = c.speed;
+    only.rotSpeed = c.speed;
+    world.frame(c.dt);
+    EXPECT_EQ(mercury.rotX, expected) << c.speed << " x " << c.dt;
+    EXPECT_EQ(mercury.rotY, expected) << c.speed << " x " << c.dt;
+    EXPECT_EQ(only.rotX, expected) << c.speed << " x " << c.dt;
   }
 }
 
