@@ -37,12 +37,7 @@ void ClampedPinchZoom::update() {
 
 void ClampedPinchZoom::drag() {
   rotSpeed = 20.0f;
-  const engine::Input& in = world().input();
-  const float dt = world().deltaTime();
-  rotX = in.mouseX * rotSpeed * dt * kRadiansPerDegree;
-  rotY = in.mouseY * rotSpeed * dt * kRadiansPerDegree;
-  engine::turnAboutWorldAxis(host(), engine::kWorldUp, -rotX);
-  engine::turnAboutWorldAxis(host(), engine::kWorldRight, rotY);
+  dragTurn(*this, rotSpeed, rotX, rotY);
 }
 
 }  // namespace orrery

@@ -11,11 +11,7 @@ const bool registered = engine::registerClass<EarthRotation>();
 }
 
 void EarthRotation::update() {
-  const float dt = world().deltaTime();
-  rotX = rotSpeed * dt * kRadiansPerDegree;
-  rotY = rotSpeed * dt * kRadiansPerDegree;
-  engine::turnAboutWorldAxis(host(), engine::kWorldUp, -rotX);
-  engine::turnAboutWorldAxis(host(), engine::kWorldDown, rotY);
+  spinAboutWorldUp(*this, rotSpeed, rotX, rotY);
 }
 
 }  // namespace orrery

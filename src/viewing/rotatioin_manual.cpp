@@ -11,12 +11,7 @@ const bool registered = engine::registerClass<RotatioinManual>();
 }
 
 void RotatioinManual::drag() {
-  const engine::Input& in = world().input();
-  const float dt = world().deltaTime();
-  rotX = in.mouseX * rotSpeed * dt * kRadiansPerDegree;
-  rotY = in.mouseY * rotSpeed * dt * kRadiansPerDegree;
-  engine::turnAboutWorldAxis(host(), engine::kWorldUp, -rotX);
-  engine::turnAboutWorldAxis(host(), engine::kWorldRight, rotY);
+  dragTurn(*this, rotSpeed, rotX, rotY);
 }
 
 }  // namespace orrery
