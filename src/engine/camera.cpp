@@ -46,7 +46,7 @@ float viewFov(const Camera& camera) {
   return std::min(camera.fov, kMaxFov);
 }
 
-Vec3 worldToScreen(const Object& camera, Vec3 world, glm::vec2 screen) {
+Vec3 worldToScreen(const Object& camera, const Vec3& world, const glm::vec2& screen) {
   const Camera& c = *camera.camera;
   const Vec3 local = glm::conjugate(worldRotation(camera)) * (world - worldPosition(camera));
   const float halfHeight = screen.y * 0.5f;

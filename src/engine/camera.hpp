@@ -31,7 +31,7 @@ float viewFov(const Camera& camera);         // perspective, vertical, degrees
 // x and y in pixels, z the distance in front of the camera along its forward axis in world
 // units, negative behind it (a point behind a perspective camera lands mirrored through the
 // screen's centre, as the perspective divide puts it). Always finite for finite input.
-Vec3 worldToScreen(const Object& camera, Vec3 world, glm::vec2 screen);
+Vec3 worldToScreen(const Object& camera, const Vec3& world, const glm::vec2& screen);
 
 // A half line in the world; `direction` is a unit vector.
 struct Ray {

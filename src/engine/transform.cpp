@@ -66,25 +66,41 @@ void moveAlongOwnAxis(Object& o, Vec3 localAxis, float distance) {
   setWorldPosition(o, worldPosition(o) + ownAxis(o, localAxis) * distance);
 }
 
-void faceWorldPoint(Object& o, Vec3 point) {
-  const Vec3 toPoint = point - worldPosition(o);
-  const float length2 = glm::dot(toPoint, toPoint);
+void faceWorldPoint(Object& o, const Vec3& point) {
+  const Vec3 t = point - worldPosition(o);
+  const float level2 = t.x * t.x + t.z * t.z;
+  const float length2 = level2 + t.y * t.y;
   if (!(length2 > 0.0f) || !std::isfinite(length2)) return;  // nowhere to face
-  const Vec3 forward = toPoint * (1.0f / std::sqrt(length2));
-  // World up x toPoint is (z, 0, -x) of toPoint: the right axis comes from the point itself,
-  // so its root need not wait for forward's (every label does this in every frame).
-  const float level2 = toPoint.x * toPoint.x + toPoint.z * toPoint.z;
-  Vec3 right;
   if (level2 > kParallel * length2) {
-    const float inverse = 1.0f / std::sqrt(level2);
-    right = Vec3(toPoint.z * inverse, 0.0f, -toPoint.x * inverse);
-  } else {
-    // Straight up or down: world up gives no right axis, so keep the object's own.
-    right = ownRight(o);
-    right -= forward * glm::dot(right, forward);
-    const float right2 = glm::dot(right, right);
-    right = right2 < kParallel ? kWorldRight : right * (1.0f / std::sqrt(right2));
+    // The turn is a yaw about world up, taking forward to the point's bearing, after a pitch
+    // about the own right axis, taking forward up or down to it: no roll, so the up axis stays
+    // as close to world up as it can. Each is the half-way quaternion between forward and its
+    // target (1 + a.b, a x b), scaled here by the lengths L and D; their product is brought to
+    // unit length once. Every label does this in every frame, so the roots are few and
+    // independent of one another.
+    const float level = std::sqrt(level2);    // L
+    const float length = std::sqrt(length2);  // D
+    float yawW = level + t.z, yawY = t.x;     // yaw: (L + z, 0, x, 0)
+    float yaw2 = yawW * yawW + yawY * yawY;
+    if (yaw2 < kParallel * level2) {
+      // Straight behind: half a turn about world up.
+      yawW = 0.0f;
+      yawY = level;
+      yaw2 = level2;
+    }
+    const float pitchW = length + level, pitchX = -t.y;  // pitch: (D + L, -y, 0, 0)
+    const float pitch2 = pitchW * pitchW + pitchX * pitchX;
+    const float s = 1.0f / std::sqrt(yaw2 * pitch2);
+    putWorldRotation(
+        o, Quat(yawW * pitchW * s, yawW * pitchX * s, yawY * pitchW * s, -yawY * pitchX * s));
+    return;
   }
+  // Straight up or down: world up gives no right axis, so keep the object's own.
+  const Vec3 forward = t * (1.0f / std::sqrt(length2));
+  Vec3 right = ownRight(o);
+  right -= forward * glm::dot(right, forward);
+  const float right2 = glm::dot(right, right);
+  right = right2 < kParallel ? kWorldRight : right * (1.0f / std::sqrt(right2));
   const Vec3 up = glm::cross(forward, right);
   putWorldRotation(o, fromAxes(right, up, forward));
 }

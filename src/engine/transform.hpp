@@ -92,6 +92,6 @@ void moveAlongOwnAxis(Object& o, Vec3 localAxis, float distance);
 // Turns the object so that its forward axis points at `point`, with its up axis as close to
 // world up as that allows. A point straight above or below keeps the object's own right axis
 // where it can; a point at the object's own position leaves its orientation as it is.
-void faceWorldPoint(Object& o, Vec3 point);
+void faceWorldPoint(Object& o, const Vec3& point);
 
 }  // namespace engine

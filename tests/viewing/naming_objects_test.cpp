@@ -90,6 +90,17 @@ const FacingCase kFacings[] = {
     {"APointBelowAndAhead", "place NamingObjects 0 3 -3\nfield NamingObjects.lookAtPoint 0 0 0\n",
      glm::vec3(0.0f, -0.70710678f, 0.70710678f), glm::vec3(0.0f, 0.70710678f, 0.70710678f),
      glm::vec3(1.0f, 0.0f, 0.0f)},
+    // Straight behind, and up and behind: the turn about world up is half a turn.
+    {"StraightBehind", "field NamingObjects.lookAtPoint 0 0 -5\n", glm::vec3(0.0f, 0.0f, -1.0f),
+     glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f)},
+    {"AboveAndBehind", "field NamingObjects.lookAtPoint 0 4 -4\n",
+     glm::vec3(0.0f, 0.70710678f, -0.70710678f), glm::vec3(0.0f, 0.70710678f, 0.70710678f),
+     glm::vec3(-1.0f, 0.0f, 0.0f)},
+    // Off to one side and below, turned from any start.
+    {"RightAndBelow",
+     "place NamingObjects 0 0 0 0 0.38268343 0 0.92387953\nfield NamingObjects.lookAtPoint 3 -4 "
+     "0\n",
+     glm::vec3(0.6f, -0.8f, 0.0f), glm::vec3(0.8f, 0.6f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f)},
     // Straight above, world up cannot be its up: it keeps its own right.
     {"StraightAbove", "field NamingObjects.lookAtPoint 0 10 0\n", glm::vec3(0.0f, 1.0f, 0.0f),
      glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(1.0f, 0.0f, 0.0f)},
