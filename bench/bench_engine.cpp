@@ -90,6 +90,25 @@ void BM_Frame500Objects50Behaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame500Objects50Behaviours);
 
+// The same frame with a control pressed in every frame, showing or hiding a panel, so the
+// engine's lists of what is shown are rebuilt each time.
+void BM_Frame500Objects50BehavioursWithAPress(benchmark::State& state) {
+  Bench b(sceneText(50, 1));
+  engine::Behaviour& body = *b.world.find<BenchBody>();
+  const engine::OpInfo& toggle = *body.classInfo().op("Toggle");
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    const std::size_t before = bench::allocations();
+    b.world.beginFrame(1.0f / 60);
+    b.world.call(body, toggle);
+    b.world.endFrame();
+    allocations += bench::allocations() - before;
+  }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Frame500Objects50BehavioursWithAPress);
+
 // Parsing, checking and making a 500-object scene from its file text.
 void BM_LoadSceneFile500Objects(benchmark::State& state) {
   const std::string text = sceneText(50, 1);
