@@ -3,7 +3,9 @@
 // into a copy to the clipboard.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include "support/fixture_op.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -59,26 +61,9 @@ class RecordingOpener {
   TempDir dir;
 };
 
-struct Faults : engine::Observer {
-  std::vector<std::string> seen;
-  void fault(std::string_view in, std::string_view, std::string_view what) override {
-    seen.push_back(std::string(in) + ": " + std::string(what));
-  }
-};
-
 // Calls one operation of a fixture of `cls` in a world with these platform services.
 std::vector<std::string> runOp(engine::Platform& p, const char* cls, const char* op) {
-  Faults faults;
-  engine::World world(p, faults, nullptr);
-  world.replaceScene(drive::buildFixture({engine::Registry::instance().find(cls)}));
-  world.frame(0.02f);
-  faults.seen.clear();
-  engine::Behaviour* b = nullptr;
-  world.forEachObject([&](engine::Object& o) {
-    if (!b && !o.behaviours().empty()) b = o.behaviours().front().get();
-  });
-  world.callByName(*b, op);
-  return faults.seen;
+  return testing_support::runFixtureOp(p, cls, op);
 }
 
 TEST(DesktopLinks, StoreLinksBecomeTheStoresWebPageAndOnlyWebLinksPass) {

@@ -2,7 +2,9 @@
 // Android's intent, the activity and the engine's player: the share operation's steps run
 // through real JNI, and the intent that arrives at the activity is read back on the Java side.
 #include <gtest/gtest.h>
+
 #include <jni.h>
+#include "support/fixture_op.hpp"
 
 #include <string>
 #include <vector>
@@ -52,12 +54,6 @@ std::string text(const JavaValue& v) {
 }
 
 // Records the faults of a world, as "CLASS.OP: what".
-struct Faults : engine::Observer {
-  std::vector<std::string> seen;
-  void fault(std::string_view in, std::string_view, std::string_view what) override {
-    seen.push_back(std::string(in) + ": " + std::string(what));
-  }
-};
 
 class JniBridge : public ::testing::Test {
  protected:
@@ -81,17 +77,7 @@ class JniBridge : public ::testing::Test {
     p.app = &app;
     p.audio = &audio;
     p.java = bridge.get();
-    Faults faults;
-    engine::World world(p, faults, nullptr);
-    world.replaceScene(drive::buildFixture({engine::Registry::instance().find(cls)}));
-    world.frame(0.02f);
-    faults.seen.clear();
-    engine::Behaviour* b = nullptr;
-    world.forEachObject([&](engine::Object& o) {
-      if (!b && !o.behaviours().empty()) b = o.behaviours().front().get();
-    });
-    world.callByName(*b, op);
-    return faults.seen;
+    return testing_support::runFixtureOp(p, cls, op);
   }
 
   JavaValue started() { return bridge->getStatic(activity, "started"); }
