@@ -49,7 +49,6 @@ class SceneLibrary : public SceneSource {
   std::shared_ptr<const SceneDesc> load(std::string_view name);
   std::vector<std::string> sceneNames() const;
   bool has(std::string_view name) const;
-  const std::filesystem::path& dir() const { return dir_; }
 
  private:
   const TemplateFiles& templates();

@@ -273,7 +273,6 @@ void World::frame(float dt) {
 void World::beginFrame(float dt) {
   dt_ = dt;
   time_ += dt;
-  ++frames_;
   input_.pointerFromFirstTouch();
 
   // Start steps of the behaviours created and not yet started. Most frames have none, and

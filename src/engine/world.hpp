@@ -79,7 +79,6 @@ class World {
   Input& input() { return input_; }
   float deltaTime() const { return dt_; }
   double time() const { return time_; }
-  std::uint64_t frameCount() const { return frames_; }
   // A whole frame: beginFrame, then endFrame.
   void frame(float dt);
   // Input, start steps, per-frame steps, pointer steps. The host may then press controls or
@@ -147,7 +146,6 @@ class World {
   Input input_;
   float dt_ = 0.0f;
   double time_ = 0.0;
-  std::uint64_t frames_ = 0;
   bool inLoad_ = false;
 
   std::optional<std::string> pendingLoad_;

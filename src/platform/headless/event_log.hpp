@@ -13,7 +13,6 @@ class EventLog {
   void add(Json event) { events_.push_back(std::move(event)); }
   // Hands over the events so far and forgets them.
   std::vector<Json> take() { return std::exchange(events_, {}); }
-  const std::vector<Json>& peek() const { return events_; }
 
  private:
   std::vector<Json> events_;
