@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -45,6 +47,32 @@ struct OpInfo {
 
 using Hook = void (*)(Behaviour&);
 
+class World;
+// Reports a fault raised in a per-frame step; the step of the other behaviours goes on.
+void reportStepFault(World& world, const Behaviour& b, const std::exception& e);
+
+// The per-frame step of a run of started behaviours of one class. Each one whose host is shown
+// when its turn comes takes its step, in the order given; a fault ends that one's step only.
+using StepHook = void (*)(World& world, std::span<Behaviour* const> run);
+
+// The shown behaviours of one class whose per-frame step the class takes for all of them at
+// once, for a step whose arithmetic runs faster over many bodies side by side. Its outcome is
+// that of each behaviour taking its own step, in some order: where one behaviour's step
+// faults, the step leaves that behaviour alone after reporting it, and the others go on.
+template <class C>
+class Batch {
+ public:
+  Batch(World& world, std::span<Behaviour* const> run) : world_(world), run_(run) {}
+  World& world() const { return world_; }
+  std::size_t size() const { return run_.size(); }
+  C& operator[](std::size_t i) const { return static_cast<C&>(*run_[i]); }
+  void fault(std::size_t i, const std::exception& e) const { reportStepFault(world_, *run_[i], e); }
+
+ private:
+  World& world_;
+  std::span<Behaviour* const> run_;
+};
+
 // Everything the engine knows of a behaviour class, by name.
 struct ClassInfo {
   std::string name;
@@ -54,10 +82,12 @@ struct ClassInfo {
   std::vector<OpInfo> ops;
   Hook onCreate = nullptr;
   Hook onStart = nullptr;
-  Hook onUpdate = nullptr;
+  // The frame steps are taken class by class (the order among behaviours at one point is not
+  // fixed), so a class's step runs as one loop over its behaviours.
+  StepHook onUpdate = nullptr;
   // A per-frame step that runs after every other per-frame step of the frame, for steps that
   // follow what the others moved (labels over bodies after the camera has zoomed).
-  Hook onLateUpdate = nullptr;
+  StepHook onLateUpdate = nullptr;
   Hook onPointerDown = nullptr;
   Hook onDrag = nullptr;
 
@@ -176,12 +206,20 @@ class Declaration {
   }
   template <auto M>
   Declaration& onUpdate() {
-    info_.onUpdate = &thunk<M>;
+    info_.onUpdate = &eachShown<M>;
     return *this;
   }
   template <auto M>
   Declaration& onLateUpdate() {
-    info_.onLateUpdate = &thunk<M>;
+    info_.onLateUpdate = &eachShown<M>;
+    return *this;
+  }
+  // A per-frame step taken for all shown behaviours of the class at once (Batch), among the
+  // late steps. A fault that escapes it is every one of their faults, so it raises one only
+  // before it has changed anything.
+  template <void (*F)(const Batch<C>&)>
+  Declaration& onLateUpdateAll() {
+    info_.onLateUpdate = &allShown<F>;
     return *this;
   }
   template <auto M>
@@ -199,6 +237,36 @@ class Declaration {
   template <auto M>
   static void thunk(Behaviour& b) {
     (static_cast<C&>(b).*M)();
+  }
+  // The step is written out in this loop, so a class's step over its behaviours costs no call
+  // per behaviour.
+  template <auto M>
+  static void eachShown(World& world, std::span<Behaviour* const> run) {
+    for (Behaviour* b : run) {
+      if (!b->host().shown()) continue;  // hidden by an earlier step of this frame
+      try {
+        (static_cast<C&>(*b).*M)();
+      } catch (const std::exception& e) {
+        reportStepFault(world, *b, e);
+      }
+    }
+  }
+  template <void (*F)(const Batch<C>&)>
+  static void allShown(World& world, std::span<Behaviour* const> run) {
+    thread_local std::vector<Behaviour*> list;  // keeps its room from frame to frame
+    list.resize(run.size());
+    std::size_t n = 0;
+    for (Behaviour* b : run) {
+      list[n] = b;
+      n += b->host().shown();
+    }
+    if (n == 0) return;
+    const std::span<Behaviour* const> shown(list.data(), n);
+    try {
+      F(Batch<C>(world, shown));
+    } catch (const std::exception& e) {
+      for (Behaviour* b : shown) reportStepFault(world, *b, e);
+    }
   }
   ClassInfo& info_;
 };

@@ -16,13 +16,6 @@ Object* Object::child(std::string_view name) const {
   return nullptr;
 }
 
-bool Object::shown() const {
-  for (const Object* o = this; o; o = o->parent_) {
-    if (!o->active_) return false;
-  }
-  return true;
-}
-
 void Object::setActive(bool active) {
   if (active_ == active) return;
   const bool wasShown = shown();

@@ -41,8 +41,13 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // The object's own flag.
   bool active() const { return active_; }
-  // Whether it and all its ancestors are active.
-  bool shown() const;
+  // Whether it and all its ancestors are active. Every per-frame step asks it of its host.
+  bool shown() const {
+    for (const Object* o = this; o; o = o->parent_) {
+      if (!o->active_) return false;
+    }
+    return true;
+  }
   // Show or hide. Showing an object that becomes shown in the hierarchy brings to life the
   // behaviours below it that were waiting for that.
   void setActive(bool active);

@@ -6,8 +6,7 @@ void slotFault(const SlotBase& slot, const std::string& what) {
   throw Fault(std::string(slot.name()) + " " + what, slot.name());
 }
 
-Object& SlotBase::require() const {
-  if (Object* o = ref_.get()) return *o;
+void SlotBase::missing() const {
   slotFault(*this, ref_.unset() ? "is empty" : "references an object that no longer exists");
 }
 

@@ -21,10 +21,14 @@ class SlotBase {
   // The referenced object, or nullptr when the slot is empty or its object is gone.
   Object* object() const { return ref_.get(); }
   // The referenced object; faults when there is none.
-  Object& require() const;
+  Object& require() const {
+    if (Object* o = ref_.get()) return *o;
+    missing();
+  }
   const char* name() const { return name_; }
 
  private:
+  [[noreturn]] void missing() const;
   friend struct SlotAccess;
   Ref<Object> ref_;
   const char* name_ = "?";

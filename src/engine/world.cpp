@@ -37,8 +37,8 @@ World& Behaviour::world() const {
 World::World(Platform& platform, Observer& observer, SceneSource* scenes)
     : platform_(platform), observer_(observer), scenes_(scenes) {
   scratch_.reserve(256);
-  updaters_.reserve(256);
-  lateUpdaters_.reserve(256);
+  updaters_.behaviours.reserve(256);
+  lateUpdaters_.behaviours.reserve(256);
   dueScratch_.reserve(16);
   delayed_.reserve(16);
 }
@@ -302,28 +302,61 @@ void World::beginFrame(float dt) {
   // kept from frame to frame while the tree is unchanged and nothing has started; one hidden
   // since is passed over by its shown check.
   if (updatersAt_ != treeChanges_) {
-    updaters_.clear();
-    lateUpdaters_.clear();
+    scratch_.clear();
     forShown([&](Object& o) {
       for (const auto& b : o.behaviours_) {
-        if (!b->started_) continue;
-        if (b->class_->onUpdate) updaters_.push_back(b.get());
-        if (b->class_->onLateUpdate) lateUpdaters_.push_back(b.get());
+        if (b->started_) scratch_.push_back(b.get());
       }
     });
+    updaters_.list(scratch_, &ClassInfo::onUpdate);
+    lateUpdaters_.list(scratch_, &ClassInfo::onLateUpdate);
     updatersAt_ = treeChanges_;
   }
-  for (std::size_t i = 0; i < updaters_.size(); ++i) {
-    Behaviour& b = *updaters_[i];
-    if (b.host_->shown()) runHook(b, b.class_->onUpdate, "update");
-  }
-  for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
-    Behaviour& b = *lateUpdaters_[i];
-    if (b.host_->shown()) runHook(b, b.class_->onLateUpdate, "update");
-  }
+  updaters_.run(*this);
+  lateUpdaters_.run(*this);
 
   animationSteps();
   pointerSteps();
+}
+
+void World::Steps::list(const std::vector<Behaviour*>& inSceneOrder, StepHook ClassInfo::*hook) {
+  // Counted by class first, then placed: the lists keep their room from one listing to the
+  // next, so a frame that changes the tree does not allocate once they have grown.
+  runs.clear();
+  std::size_t total = 0;
+  for (Behaviour* b : inSceneOrder) {
+    const StepHook step = b->classInfo().*hook;
+    if (!step) continue;
+    auto it =
+        std::find_if(runs.begin(), runs.end(), [&](const StepRun& r) { return r.step == step; });
+    if (it == runs.end()) it = runs.insert(runs.end(), StepRun{step, 0, 0});
+    ++it->end;
+    ++total;
+  }
+  std::size_t at = 0;
+  for (StepRun& r : runs) {
+    r.begin = at;
+    at += r.end;
+    r.end = r.begin;  // the next place to fill
+  }
+  behaviours.resize(total);
+  for (Behaviour* b : inSceneOrder) {
+    const StepHook step = b->classInfo().*hook;
+    if (!step) continue;
+    auto it =
+        std::find_if(runs.begin(), runs.end(), [&](const StepRun& r) { return r.step == step; });
+    behaviours[it->end++] = b;
+  }
+}
+
+void World::Steps::run(World& world) const {
+  for (const StepRun& r : runs) {
+    r.step(world, std::span<Behaviour* const>(behaviours.data() + r.begin, r.end - r.begin));
+  }
+}
+
+void reportStepFault(World& world, const Behaviour& b, const std::exception& e) {
+  world.reportFault(b, "update", e);
 }
 
 void World::animationSteps() {

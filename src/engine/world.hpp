@@ -133,6 +133,7 @@ class World {
   void performLoad(const std::string& name);
   friend class Object;
   friend class Behaviour;
+  friend void reportStepFault(World&, const Behaviour&, const std::exception&);
   void onShown(Object& object);
 
   Platform& platform_;
@@ -152,9 +153,21 @@ class World {
   std::vector<Ref<Object>> removals_;
   std::vector<DelayedCall> delayed_;
   std::vector<Behaviour*> scratch_;  // reused by the frame steps, so frames do not allocate
-  // The behaviours with per-frame steps, as of tree change updatersAt_ (0: to be listed).
-  std::vector<Behaviour*> updaters_;
-  std::vector<Behaviour*> lateUpdaters_;
+  // The behaviours with per-frame steps, as of tree change updatersAt_ (0: to be listed),
+  // grouped by class in the order the classes first appear in the scene, and in scene order
+  // within a class.
+  struct StepRun {
+    StepHook step;
+    std::size_t begin, end;
+  };
+  struct Steps {
+    std::vector<Behaviour*> behaviours;
+    std::vector<StepRun> runs;
+    void list(const std::vector<Behaviour*>& inSceneOrder, StepHook ClassInfo::*hook);
+    void run(World& world) const;
+  };
+  Steps updaters_;
+  Steps lateUpdaters_;
   std::uint64_t updatersAt_ = 0;
   bool startsPending_ = false;  // some behaviour may be created and not yet started
   bool animated_ = false;       // some object of this run was made with an animator

@@ -6,7 +6,7 @@ namespace probe {
 
 namespace {
 const bool registered = engine::registerClass<Probe>() && engine::registerClass<BackCounter>() &&
-                        engine::registerClass<Keeper>();
+                        engine::registerClass<Keeper>() && engine::registerClass<Stepper>();
 }
 
 std::vector<std::string>& journal() {
@@ -47,6 +47,12 @@ void Probe::update() {
 
 void BackCounter::update() {
   if (world().input().backDown) journal().push_back("back");
+}
+
+void Stepper::update() {
+  journal().push_back("Stepper.update " + note);
+  if (note == "hide") engine::hide(target);
+  if (note == "fail") throw engine::Fault("failed on purpose");
 }
 
 void Keeper::create() {

@@ -61,6 +61,23 @@ class BackCounter : public engine::Behaviour {
   void update();
 };
 
+// A per-frame step that journals "Stepper.update NOTE"; with the note "hide" it then hides its
+// slot `target`, with "fail" it faults instead.
+class Stepper : public engine::Behaviour {
+ public:
+  engine::Slot<engine::Object> target;
+  std::string note;
+  static void declare(engine::Declaration<Stepper>& dc) {
+    dc.name("Stepper")
+        .slot<&Stepper::target>("target")
+        .field<&Stepper::note>("note")
+        .onUpdate<&Stepper::update>();
+  }
+
+ private:
+  void update();
+};
+
 // Asks to survive loads when created, as a music holder does.
 class Keeper : public engine::Behaviour {
  public:

@@ -2,6 +2,8 @@
 // creation under hidden objects, objects that survive loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "engine/scene_file.hpp"
@@ -183,6 +185,37 @@ TEST_F(WorldTest, CreationStepsRunBeforeStartStepsAndStartBeforeTheFirstUpdate) 
   world.frame(1.0f / 60);
   EXPECT_EQ(journal(), (std::vector<std::string>{"Probe.create", "Probe.create", "Probe.start",
                                                  "Probe.start", "Probe.update", "Probe.update"}));
+}
+
+// The per-frame steps of one class run as one loop; within it each behaviour still takes its
+// own step: one hidden by an earlier step of the frame misses it, and one that faults ends only
+// its own.
+TEST_F(WorldTest, EachPerFrameStepStandsAloneWithinItsClass) {
+  scenes.add("Steps", R"({"objects": [
+    {"name": "One", "behaviours": [{"class": "Stepper", "fields": {"note": "one"}}]},
+    {"name": "Hider", "behaviours": [{"class": "Stepper", "slots": {"target": "/Group"},
+                                      "fields": {"note": "hide"}}]},
+    {"name": "Group", "children": [
+      {"name": "Inner", "behaviours": [{"class": "Stepper", "fields": {"note": "inner"}}]}]},
+    {"name": "Probe", "behaviours": [{"class": "Probe"}]},
+    {"name": "Failing", "behaviours": [{"class": "Stepper", "fields": {"note": "fail"}}]},
+    {"name": "Last", "behaviours": [{"class": "Stepper", "fields": {"note": "last"}}]}]})");
+  start("Steps");
+  world.frame(1.0f / 60);
+  const std::vector<std::string> steps{"Stepper.update one", "Stepper.update hide",
+                                       "Stepper.update fail", "Stepper.update last"};
+  std::vector<std::string> stepped;
+  std::copy_if(journal().begin(), journal().end(), std::back_inserter(stepped),
+               [](const std::string& e) { return e.starts_with("Stepper."); });
+  EXPECT_EQ(stepped, steps);
+  EXPECT_EQ(count("Probe.update"), 1);
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"fault Stepper.update [] failed on purpose"}));
+
+  journal().clear();
+  world.findPath("/Group")->setActive(true);  // shown again, and hidden again by the step
+  world.frame(1.0f / 60);
+  EXPECT_EQ(count("Stepper.update inner"), 0);
+  EXPECT_EQ(count("Stepper.update last"), 1);
 }
 
 TEST_F(WorldTest, AnObjectMarkedToSurviveOutlivesLoadsAndRemovalsHappenAtTheEndOfTheFrame) {
