@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <glm/vec2.hpp>
 
 #include "engine/math.hpp"
@@ -32,6 +34,9 @@ float viewFov(const Camera& camera);         // perspective, vertical, degrees
 // units, negative behind it (a point behind a perspective camera lands mirrored through the
 // screen's centre, as the perspective divide puts it). Always finite for finite input.
 Vec3 worldToScreen(const Object& camera, const Vec3& world, const glm::vec2& screen);
+// The same for many points at once, each to the same place of `seen` (as long as `world`).
+void worldToScreen(const Object& camera, std::span<const Vec3> world, const glm::vec2& screen,
+                   std::span<Vec3> seen);
 
 // A half line in the world; `direction` is a unit vector.
 struct Ray {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
@@ -16,9 +17,20 @@ namespace engine {
 // arithmetic is the usual one; read in this frame it gives exactly that sense. A renderer whose
 // library works right-handed converts at its own boundary (flip z), never here.
 
-// The turn by `radians` about the unit `axis`, in the sense above.
+// The turn by `radians` about the unit `axis`, in the sense above. The spins of a frame turn
+// many bodies by the same angle one after another, one way and back (a turn about up by -a
+// then about down by +a), so the sine and cosine of the last half angle's size are kept; the
+// sine is odd and the cosine even.
 [[gnu::always_inline]] inline Quat turnBy(Vec3 axis, float radians) {
-  return glm::angleAxis(radians, axis);
+  thread_local float size = 0.0f, sine = 0.0f, cosine = 1.0f;
+  const float h = radians * 0.5f;
+  const float a = std::abs(h);
+  if (a != size) {
+    size = a;
+    sine = std::sin(a);
+    cosine = std::cos(a);
+  }
+  return Quat(cosine, axis * (std::signbit(h) ? -sine : sine));
 }
 
 // The labels and spins of every body use these in every frame, hence inline.
@@ -93,5 +105,11 @@ void moveAlongOwnAxis(Object& o, Vec3 localAxis, float distance);
 // world up as that allows. A point straight above or below keeps the object's own right axis
 // where it can; a point at the object's own position leaves its orientation as it is.
 void faceWorldPoint(Object& o, const Vec3& point);
+// faceWorldPoint for many objects at once: objects[i], standing at from[i] (its world
+// position), faces to[i]. The objects are turned last to first, so one listed after an
+// ancestor of its own faces as if that ancestor had not turned yet, as one at a time in that
+// order would.
+void faceWorldPoints(std::span<Object* const> objects, std::span<const Vec3> from,
+                     std::span<const Vec3> to);
 
 }  // namespace engine

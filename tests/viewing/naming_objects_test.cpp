@@ -3,6 +3,11 @@
 // projection stays finite whatever a pinch or the content does to the camera.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/scene_file.hpp"
+#include "engine/world.hpp"
 #include "support/drive.hpp"
 #include "viewing_support.hpp"
 
@@ -149,6 +154,50 @@ TEST(LabelFaults, NoCameraOrNoLabelStopsTheStepBeforeTheTurn) {
   ASSERT_EQ(labelFaults.size(), 1u);
   EXPECT_EQ(labelFaults[0]["slot"], "LabeledName");
   EXPECT_EQ(noLabel.last("transform")["forward"], (Json{0.0, 0.0, 1.0})) << "not turned";
+}
+
+// All labels of a frame are moved in one go; each still stands or falls alone: a label slot
+// left empty is that label's fault, whose host is then not turned, and the others go on.
+TEST(LabelFaults, AnEmptyLabelStopsOnlyItsOwnStep) {
+  struct Faults : engine::Observer {
+    std::vector<std::string> slots;
+    void fault(std::string_view, std::string_view slot, std::string_view) override {
+      slots.emplace_back(slot);
+    }
+  } faults;
+  std::string objects = R"({"name": "Camera", "position": [0, 0, -10],
+                            "camera": {"main": true}})";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    objects += R"(, {"name": "Label)" + n + R"(", "label": {"text": "Body )" + n + R"("}},
+      {"name": "Body)" +
+               n + R"(", "position": [)" + n + R"(, 1, 0],
+       "behaviours": [{"class": "NamingObjects",
+                       "slots": {"LabeledName": )" +
+               (i == 17 ? "null" : "\"/Label" + n + "\"") +
+               R"(}, "fields": {"lookAtPoint": [0, 1, -10]}}]})";
+  }
+  const auto scene =
+      engine::parseScene(R"({"objects": [)" + objects + "]}", "labels.json", "labels", {});
+  engine::Platform platform;
+  engine::World world(platform, faults, nullptr);
+  world.replaceScene(*scene);
+  world.frame(1.0f / 60);
+  EXPECT_EQ(faults.slots, (std::vector<std::string>{"LabeledName"}));
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    const engine::Object& body = *world.findPath("/Body" + n);
+    const glm::vec3 forward = body.transform.rotation * engine::kWorldForward;
+    if (i == 17) {
+      EXPECT_TRUE(near(forward, engine::kWorldForward)) << "not turned";
+      continue;
+    }
+    EXPECT_TRUE(near(forward, glm::normalize(glm::vec3(-i, 0.0f, -10.0f)))) << n;
+    const glm::vec3 seen = world.findPath("/Label" + n)->label->position;
+    EXPECT_NEAR(seen.x, 640.0f + static_cast<float>(i) * pixelsPerUnit(10.0f), 1e-2f) << n;
+    EXPECT_NEAR(seen.y, 360.0f + pixelsPerUnit(10.0f), 1e-2f) << n;
+    EXPECT_FLOAT_EQ(seen.z, 10.0f) << n;
+  }
 }
 
 TEST(LabelHidden, KeepsItsLastPositionWhileTheHostIsHidden) {

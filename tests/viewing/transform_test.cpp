@@ -2,6 +2,10 @@
 // parent chain that is moved, turned and scaled.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "engine/camera.hpp"
 #include "engine/transform.hpp"
 #include "engine_scene.hpp"
 #include "viewing_support.hpp"
@@ -15,6 +19,7 @@ using viewing_test::near;
 using viewing_test::placed;
 
 constexpr float kQuarter = 1.5707963f;
+const glm::vec2 kScreen(1280.0f, 720.0f);
 
 TEST(TurnSense, APositiveAngleIsClockwiseSeenFromTheAxissPositiveEnd) {
   // Seen from above (forward at the top, right to the right), forward swings to the right.
@@ -80,6 +85,106 @@ TEST_F(ParentChain, FacesAWorldPointWithWorldUp) {
   EXPECT_TRUE(near(engine::ownForward(child()), glm::vec3(0.0f, 0.6f, 0.8f), 1e-5f));
   EXPECT_NEAR(engine::ownRight(child()).y, 0.0f, 1e-6f) << "no roll";
   EXPECT_GT(engine::ownUp(child()).y, 0.0f);
+}
+
+// The spins ask for the same turns over and over; the kept sine and cosine must give what
+// working them out afresh gives, to the bit, whatever came before.
+TEST(TurnBy, GivesTheSameTurnWhatEverWasAskedBefore) {
+  const float angles[] = {0.5f,   -0.5f, 0.5f, 0.0f, -0.0f, -0.0f, 3.5f, -3.5f,
+                          1e-30f, -7.0f, 7.0f, 7.0f, 0.25f, NAN,   0.25f};
+  for (const float a : angles) {
+    const engine::Quat fresh(std::cos(a * 0.5f), kWorldUp * std::sin(a * 0.5f));
+    const engine::Quat kept = engine::turnBy(kWorldUp, a);
+    EXPECT_EQ(std::memcmp(&fresh, &kept, sizeof kept), 0) << a;
+  }
+}
+
+// Projecting and facing many objects at once gives, to the bit, what one at a time gives
+// (facing last to first), across blocks and their ragged end, in every case of the facing:
+// the usual one, straight behind, straight up and down, nowhere to face; with children
+// facing after their parents.
+struct Crowd {
+  static constexpr int kCount = 37;
+  static glm::vec3 target(int i) {
+    switch (i % 6) {
+      case 0:
+        return {0.0f, 0.0f, -50.0f};  // straight behind the roots
+      case 1:
+        return {0.0f, 40.0f, 0.0f};  // straight above
+      case 2:
+        return {NAN, 1.0f, 2.0f};
+      default:
+        return {static_cast<float>(i) * 1.7f - 20.0f, static_cast<float>(i % 5) - 2.0f, 9.0f};
+    }
+  }
+  void build(viewing_test::EngineScene& scene) {
+    const auto cam = scene.add("camera", placed({1, 2, -30}, engine::turnBy(kWorldUp, 0.2f)));
+    scene.desc(cam).camera = engine::Camera{};
+    scene.desc(cam).camera->main = true;
+    for (int i = 0; i < kCount; ++i) {
+      const glm::vec3 at(static_cast<float>(i % 7) - 3.0f, static_cast<float>(i % 3),
+                         static_cast<float>(i) * 0.5f);
+      const auto root = scene.add(
+          "body" + std::to_string(i),
+          placed(i % 4 == 3 ? glm::vec3(0.0f) : at,
+                 engine::turnBy(glm::normalize(glm::vec3(1, 2, 3)), 0.1f * static_cast<float>(i)),
+                 glm::vec3(1.5f)));
+      scene.add("marker", placed({0.0f, 1.2f, 0.0f}), root);
+    }
+    scene.build();
+    for (int i = 0; i < kCount; ++i) {
+      engine::Object& body = scene.at("/body" + std::to_string(i));
+      objects.push_back(&body);
+      objects.push_back(body.children()[0].get());
+    }
+    for (engine::Object* o : objects) {
+      from.push_back(engine::worldPosition(*o));
+      // Some face their own place: nowhere to face.
+      to.push_back(objects.size() % 11 == 0 ? from.back() : target(static_cast<int>(to.size())));
+    }
+  }
+  std::vector<engine::Object*> objects;
+  std::vector<glm::vec3> from, to;
+};
+
+bool sameBits(const glm::vec3& a, const glm::vec3& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ManyAtOnce, ProjectsAsOneAtATime) {
+  viewing_test::EngineScene scene;
+  Crowd crowd;
+  crowd.build(scene);
+  engine::Object& camera = scene.at("/camera");
+  for (const bool orthographic : {false, true}) {
+    camera.camera->orthographic = orthographic;
+    std::vector<glm::vec3> points = crowd.from;
+    points.push_back(engine::worldPosition(camera));  // on the camera's plane
+    std::vector<glm::vec3> seen(points.size());
+    engine::worldToScreen(camera, points, kScreen, seen);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_TRUE(sameBits(seen[i], engine::worldToScreen(camera, points[i], kScreen)))
+          << "point " << i << (orthographic ? " orthographic" : " perspective");
+    }
+  }
+}
+
+TEST(ManyAtOnce, FacesAsOneAtATimeLastToFirst) {
+  viewing_test::EngineScene oneScene, manyScene;
+  Crowd one, many;
+  one.build(oneScene);
+  many.build(manyScene);
+  for (std::size_t i = one.objects.size(); i-- > 0;) {
+    engine::faceWorldPoint(*one.objects[i], one.to[i]);
+  }
+  engine::faceWorldPoints(many.objects, many.from, many.to);
+  for (std::size_t i = 0; i < one.objects.size(); ++i) {
+    const engine::Quat a = one.objects[i]->transform.rotation;
+    const engine::Quat b = many.objects[i]->transform.rotation;
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+        << one.objects[i]->path() << " facing " << one.to[i].x << " " << one.to[i].y << " "
+        << one.to[i].z;
+  }
 }
 
 TEST(TurnDrift, ManySmallTurnsKeepAUnitRotation) {
