@@ -56,9 +56,10 @@ void reportStepFault(World& world, const Behaviour& b, const std::exception& e);
 using StepHook = void (*)(World& world, std::span<Behaviour* const> run);
 
 // The shown behaviours of one class whose per-frame step the class takes for all of them at
-// once, for a step whose arithmetic runs faster over many bodies side by side. Its outcome is
-// that of each behaviour taking its own step, in some order: where one behaviour's step
-// faults, the step leaves that behaviour alone after reporting it, and the others go on.
+// once, for a step whose arithmetic runs faster over many bodies side by side. They are in
+// scene order and on distinct hosts. The step's outcome is that of each behaviour taking its
+// own step, in some order: where one behaviour's step faults, the step leaves that behaviour
+// alone after reporting it, and the others go on.
 template <class C>
 class Batch {
  public:
@@ -215,8 +216,13 @@ class Declaration {
     return *this;
   }
   // A per-frame step taken for all shown behaviours of the class at once (Batch), among the
-  // late steps. A fault that escapes it is every one of their faults, so it raises one only
-  // before it has changed anything.
+  // other per-frame steps or the late ones. A fault that escapes it is every one of their
+  // faults, so it raises one only before it has changed anything.
+  template <void (*F)(const Batch<C>&)>
+  Declaration& onUpdateAll() {
+    info_.onUpdate = &allShown<F>;
+    return *this;
+  }
   template <void (*F)(const Batch<C>&)>
   Declaration& onLateUpdateAll() {
     info_.onLateUpdate = &allShown<F>;
@@ -256,12 +262,23 @@ class Declaration {
     thread_local std::vector<Behaviour*> list;  // keeps its room from frame to frame
     list.resize(run.size());
     std::size_t n = 0;
+    const Object* last = nullptr;
     for (Behaviour* b : run) {
-      list[n] = b;
-      n += b->host().shown();
+      if (!b->host().shown()) continue;
+      // A host's behaviours stand side by side in scene order: a second one of this class on
+      // the same host goes in a batch of its own.
+      if (&b->host() == last) {
+        runBatch<F>(world, std::span<Behaviour* const>(list.data(), n));
+        n = 0;
+      }
+      list[n++] = b;
+      last = &b->host();
     }
-    if (n == 0) return;
-    const std::span<Behaviour* const> shown(list.data(), n);
+    runBatch<F>(world, std::span<Behaviour* const>(list.data(), n));
+  }
+  template <void (*F)(const Batch<C>&)>
+  static void runBatch(World& world, std::span<Behaviour* const> shown) {
+    if (shown.empty()) return;
     try {
       F(Batch<C>(world, shown));
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <span>
 
 #include "engine/math.hpp"
@@ -86,11 +87,15 @@ namespace detail {
 // Turns the object about a line parallel to the world `axis` through its own position, which
 // does not change. Radians.
 [[gnu::always_inline]] inline void turnAboutWorldAxis(Object& o, Vec3 axis, float radians) {
+  const Quat turn = turnBy(axis, radians);
   if (!o.parent()) {
-    o.transform.rotation = detail::unit(turnBy(axis, radians) * o.transform.rotation);
+    o.transform.rotation = detail::unit(turn * o.transform.rotation);
     return;
   }
-  setWorldRotation(o, turnBy(axis, radians) * worldRotation(o));
+  // Into the world through the parent, turned there, and back under the parent.
+  const Quat parent = worldRotation(*o.parent());
+  o.transform.rotation =
+      detail::unit(glm::conjugate(parent) * (turn * (parent * o.transform.rotation)));
 }
 // Turns the object about one of its own axes as it stands now; its position does not change.
 // Degrees.
@@ -105,11 +110,32 @@ void moveAlongOwnAxis(Object& o, Vec3 localAxis, float distance);
 // world up as that allows. A point straight above or below keeps the object's own right axis
 // where it can; a point at the object's own position leaves its orientation as it is.
 void faceWorldPoint(Object& o, const Vec3& point);
-// faceWorldPoint for many objects at once: objects[i], standing at from[i] (its world
-// position), faces to[i]. The objects are turned last to first, so one listed after an
-// ancestor of its own faces as if that ancestor had not turned yet, as one at a time in that
-// order would.
+
+// ---- many objects at once ----
+// The steps that turn every body in every frame turn them all in one go, with the outcome of
+// the one-object forms applied one object at a time from the last to the first. The objects
+// are distinct and listed in scene order (parents before their children), so a child turns
+// under its parent as the parent stood before turning.
+
+// faceWorldPoint: objects[i], standing at from[i] (its world position), faces to[i].
 void faceWorldPoints(std::span<Object* const> objects, std::span<const Vec3> from,
                      std::span<const Vec3> to);
+
+// A turn of each object by its own angle: about a world axis through its own position
+// (turnAboutWorldAxis, radians) or about one of its own axes (turnAboutOwnAxis, degrees).
+struct Turning {
+  enum class Frame { World, Own };
+  Frame frame;
+  Vec3 axis;
+  std::span<const float> angles;  // one per object
+};
+inline Turning aboutWorldAxis(Vec3 axis, std::span<const float> radians) {
+  return Turning{Turning::Frame::World, axis, radians};
+}
+inline Turning aboutOwnAxis(Vec3 localAxis, std::span<const float> degrees) {
+  return Turning{Turning::Frame::Own, localAxis, degrees};
+}
+// Every object takes the turns in the order given, as the one-object turns would turn it.
+void turnAll(std::span<Object* const> objects, std::initializer_list<Turning> turns);
 
 }  // namespace engine

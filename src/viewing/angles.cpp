@@ -5,12 +5,12 @@
 
 namespace orrery {
 
-void spinAboutWorldUp(engine::Behaviour& b, float rotSpeed, float& rotX, float& rotY) {
-  const float dt = b.world().deltaTime();
-  rotX = rotSpeed * dt * kRadiansPerDegree;
-  rotY = rotSpeed * dt * kRadiansPerDegree;
-  engine::turnAboutWorldAxis(b.host(), engine::kWorldUp, -rotX);
-  engine::turnAboutWorldAxis(b.host(), engine::kWorldDown, rotY);
+SpinLists& spinLists(std::size_t count) {
+  thread_local SpinLists lists;
+  lists.hosts.resize(count);
+  lists.first.resize(count);
+  lists.second.resize(count);
+  return lists;
 }
 
 void dragTurn(engine::Behaviour& b, float rotSpeed, float& rotX, float& rotY) {

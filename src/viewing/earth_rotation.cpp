@@ -10,8 +10,8 @@ namespace {
 const bool registered = engine::registerClass<EarthRotation>();
 }
 
-void EarthRotation::update() {
-  spinAboutWorldUp(*this, rotSpeed, rotX, rotY);
+void EarthRotation::update(const engine::Batch<EarthRotation>& all) {
+  spinAboutWorldUp(all, &EarthRotation::rotSpeed, &EarthRotation::rotX, &EarthRotation::rotY);
 }
 
 }  // namespace orrery

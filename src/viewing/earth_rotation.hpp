@@ -10,11 +10,11 @@ namespace orrery {
 class EarthRotation : public engine::Behaviour {
  public:
   static void declare(engine::Declaration<EarthRotation>& d) {
-    d.name("EarthRotation").onUpdate<&EarthRotation::update>();
+    d.name("EarthRotation").onUpdateAll<&EarthRotation::update>();
   }
 
  private:
-  void update();
+  static void update(const engine::Batch<EarthRotation>& all);
 
   float rotSpeed = 100.0f;
   float rotX = 0.0f;

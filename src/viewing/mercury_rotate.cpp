@@ -10,8 +10,8 @@ namespace {
 const bool registered = engine::registerClass<MercuryRotate>();
 }
 
-void MercuryRotate::update() {
-  spinAboutWorldUp(*this, rotSpeed, rotX, rotY);
+void MercuryRotate::update(const engine::Batch<MercuryRotate>& all) {
+  spinAboutWorldUp(all, &MercuryRotate::rotSpeed, &MercuryRotate::rotX, &MercuryRotate::rotY);
 }
 
 }  // namespace orrery

@@ -18,11 +18,11 @@ class MercuryRotate : public engine::Behaviour {
         .field<&MercuryRotate::rotSpeed>("rotSpeed")
         .field<&MercuryRotate::rotX>("rotX")
         .field<&MercuryRotate::rotY>("rotY")
-        .onUpdate<&MercuryRotate::update>();
+        .onUpdateAll<&MercuryRotate::update>();
   }
 
  private:
-  void update();
+  static void update(const engine::Batch<MercuryRotate>& all);
 };
 
 }  // namespace orrery

@@ -10,9 +10,16 @@ namespace {
 const bool registered = engine::registerClass<OnlyRotation>();
 }
 
-void OnlyRotation::update() {
-  rotX = rotSpeed * world().deltaTime() * kRadiansPerDegree;
-  engine::turnAboutOwnAxis(host(), engine::kWorldUp, -rotX);
+void OnlyRotation::update(const engine::Batch<OnlyRotation>& all) {
+  const float dt = all.world().deltaTime();
+  SpinLists& s = spinLists(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    OnlyRotation& o = all[i];
+    o.rotX = o.rotSpeed * dt * kRadiansPerDegree;
+    s.hosts[i] = &o.host();
+    s.first[i] = -o.rotX;
+  }
+  engine::turnAll(s.hosts, {engine::aboutOwnAxis(engine::kWorldUp, s.first)});
 }
 
 }  // namespace orrery

@@ -17,11 +17,11 @@ class OnlyRotation : public engine::Behaviour {
     d.name("OnlyRotation")
         .field<&OnlyRotation::rotSpeed>("rotSpeed")
         .field<&OnlyRotation::rotX>("rotX")
-        .onUpdate<&OnlyRotation::update>();
+        .onUpdateAll<&OnlyRotation::update>();
   }
 
  private:
-  void update();
+  static void update(const engine::Batch<OnlyRotation>& all);
 
   [[maybe_unused]] float rotY = 0.0f;  // one of the family's fields; this spin has no use for it
 };

@@ -14,11 +14,11 @@ class RotationReverse : public engine::Behaviour {
   static void declare(engine::Declaration<RotationReverse>& d) {
     d.name("RotationReverse")
         .field<&RotationReverse::rotSpeed>("rotSpeed")
-        .onUpdate<&RotationReverse::update>();
+        .onUpdateAll<&RotationReverse::update>();
   }
 
  private:
-  void update();
+  static void update(const engine::Batch<RotationReverse>& all);
 
   float rotX = 0.0f;
   float rotY = 0.0f;

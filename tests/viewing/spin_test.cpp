@@ -145,6 +145,33 @@ TEST(SpinAngle, IsTheProductInTheOrderGiven) {
   }
 }
 
+// The spins of a class turn all their hosts in one go; two of one class on one host still
+// both turn it, and the hosts of a batch take their own speeds.
+TEST(SpinBatch, TwoOnOneHostBothTurnItAndEachHostTakesItsOwnSpeed) {
+  viewing_test::EngineScene scene;
+  engine::SceneDesc::BehaviourDesc mercury;
+  mercury.cls = engine::Registry::instance().find("MercuryRotate");
+  scene.desc(scene.add("Twice")).behaviours = {mercury, mercury};
+  for (int i = 0; i < 20; ++i) {
+    scene.desc(scene.add("Body" + std::to_string(i))).behaviours.push_back(mercury);
+  }
+  engine::World& world = scene.build();
+  for (int i = 0; i < 20; ++i) {
+    static_cast<orrery::MercuryRotate&>(*scene.at("/Body" + std::to_string(i)).behaviours()[0])
+        .rotSpeed = static_cast<float>(i);
+  }
+  world.frame(0.5f);  // 10 degrees a second each: 2 x 10 x 0.5 = 10 degrees
+  const auto forward = [&](const std::string& path) {
+    return scene.at(path).transform.rotation * engine::kWorldForward;
+  };
+  EXPECT_TRUE(near(forward("/Twice"), forwardAfterYaw(20.0f), 1e-5f));
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_TRUE(
+        near(forward("/Body" + std::to_string(i)), forwardAfterYaw(static_cast<float>(i)), 1e-5f))
+        << i;
+  }
+}
+
 TEST(EarthRotation, KeepsItsSpeedWhateverTheContentTries) {
   const auto described = drive("describe EarthRotation\n");
   EXPECT_EQ(described.last("describe")["fields"], testing_support::Json::array());

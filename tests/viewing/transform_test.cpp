@@ -187,6 +187,42 @@ TEST(ManyAtOnce, FacesAsOneAtATimeLastToFirst) {
   }
 }
 
+TEST(ManyAtOnce, TurnsAsOneAtATimeLastToFirst) {
+  viewing_test::EngineScene oneScene, manyScene;
+  Crowd one, many;
+  one.build(oneScene);
+  many.build(manyScene);
+  std::vector<float> first, second;
+  for (std::size_t i = 0; i < one.objects.size(); ++i) {
+    first.push_back(i % 5 == 0 ? 0.0f : 0.01f * static_cast<float>(i % 3) - 0.015f);
+    second.push_back(i % 7 == 0 ? -first.back() : 3.0f);
+  }
+  // The spins' two kinds: about world axes (radians), about own axes (degrees).
+  for (const bool world : {true, false}) {
+    for (std::size_t i = one.objects.size(); i-- > 0;) {
+      if (world) {
+        engine::turnAboutWorldAxis(*one.objects[i], kWorldUp, first[i]);
+        engine::turnAboutWorldAxis(*one.objects[i], engine::kWorldDown, second[i]);
+      } else {
+        engine::turnAboutOwnAxis(*one.objects[i], kWorldForward, first[i]);
+        engine::turnAboutOwnAxis(*one.objects[i], kWorldUp, second[i]);
+      }
+    }
+    if (world) {
+      engine::turnAll(many.objects, {engine::aboutWorldAxis(kWorldUp, first),
+                                     engine::aboutWorldAxis(engine::kWorldDown, second)});
+    } else {
+      engine::turnAll(many.objects, {engine::aboutOwnAxis(kWorldForward, first),
+                                     engine::aboutOwnAxis(kWorldUp, second)});
+    }
+    for (std::size_t i = 0; i < one.objects.size(); ++i) {
+      const engine::Quat a = one.objects[i]->transform.rotation;
+      const engine::Quat b = many.objects[i]->transform.rotation;
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << one.objects[i]->path() << " world " << world;
+    }
+  }
+}
+
 TEST(TurnDrift, ManySmallTurnsKeepAUnitRotation) {
   viewing_test::EngineScene scene;
   scene.add("body");
