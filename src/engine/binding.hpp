@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <span>
@@ -51,9 +52,22 @@ class World;
 // Reports a fault raised in a per-frame step; the step of the other behaviours goes on.
 void reportStepFault(World& world, const Behaviour& b, const std::exception& e);
 
+// Whether a behaviour of a frame step's list is still shown when its turn comes. The list is
+// made of shown behaviours, so while nothing has been shown or hidden since, each one is.
+class Listing {
+ public:
+  Listing(const std::uint64_t& changes, std::uint64_t listedAt)
+      : changes_(changes), listedAt_(listedAt) {}
+  bool shown(const Behaviour& b) const { return changes_ == listedAt_ || b.host().shown(); }
+
+ private:
+  const std::uint64_t& changes_;
+  std::uint64_t listedAt_;
+};
+
 // The per-frame step of a run of started behaviours of one class. Each one whose host is shown
 // when its turn comes takes its step, in the order given; a fault ends that one's step only.
-using StepHook = void (*)(World& world, std::span<Behaviour* const> run);
+using StepHook = void (*)(World& world, std::span<Behaviour* const> run, const Listing& listing);
 
 // The shown behaviours of one class whose per-frame step the class takes for all of them at
 // once, for a step whose arithmetic runs faster over many bodies side by side. They are in
@@ -247,9 +261,9 @@ class Declaration {
   // The step is written out in this loop, so a class's step over its behaviours costs no call
   // per behaviour.
   template <auto M>
-  static void eachShown(World& world, std::span<Behaviour* const> run) {
+  static void eachShown(World& world, std::span<Behaviour* const> run, const Listing& listing) {
     for (Behaviour* b : run) {
-      if (!b->host().shown()) continue;  // hidden by an earlier step of this frame
+      if (!listing.shown(*b)) continue;  // hidden by an earlier step of this frame
       try {
         (static_cast<C&>(*b).*M)();
       } catch (const std::exception& e) {
@@ -258,13 +272,13 @@ class Declaration {
     }
   }
   template <void (*F)(const Batch<C>&)>
-  static void allShown(World& world, std::span<Behaviour* const> run) {
+  static void allShown(World& world, std::span<Behaviour* const> run, const Listing& listing) {
     thread_local std::vector<Behaviour*> list;  // keeps its room from frame to frame
     list.resize(run.size());
     std::size_t n = 0;
     const Object* last = nullptr;
     for (Behaviour* b : run) {
-      if (!b->host().shown()) continue;
+      if (!listing.shown(*b)) continue;
       // A host's behaviours stand side by side in scene order: a second one of this class on
       // the same host goes in a batch of its own.
       if (&b->host() == last) {

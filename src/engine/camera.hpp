@@ -34,9 +34,13 @@ float viewFov(const Camera& camera);         // perspective, vertical, degrees
 // units, negative behind it (a point behind a perspective camera lands mirrored through the
 // screen's centre, as the perspective divide puts it). Always finite for finite input.
 Vec3 worldToScreen(const Object& camera, const Vec3& world, const glm::vec2& screen);
-// The same for many points at once, each to the same place of `seen` (as long as `world`).
-void worldToScreen(const Object& camera, std::span<const Vec3> world, const glm::vec2& screen,
-                   std::span<Vec3> seen);
+// For every one of many objects at once, as the labels over the bodies need it: seen[i] is
+// where the camera sees objects[i] (worldToScreen of its world position), and then it faces
+// points[i] (faceWorldPoint). The objects are distinct and in scene order, the camera neither
+// one of them nor below one, and the outcome is that of one object at a time from the last to
+// the first (transform.hpp).
+void projectAndFace(const Object& camera, const glm::vec2& screen, std::span<Object* const> objects,
+                    std::span<const Vec3> points, std::span<Vec3> seen);
 
 // A half line in the world; `direction` is a unit vector.
 struct Ray {

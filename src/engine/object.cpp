@@ -21,6 +21,7 @@ void Object::setActive(bool active) {
   const bool wasShown = shown();
   active_ = active;
   if (active && !wasShown && shown()) world_->onShown(*this);
+  if (!active && wasShown) world_->treeChanged();  // the frame steps' lists are out of date
 }
 
 std::string Object::path() const {

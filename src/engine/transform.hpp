@@ -117,10 +117,6 @@ void faceWorldPoint(Object& o, const Vec3& point);
 // are distinct and listed in scene order (parents before their children), so a child turns
 // under its parent as the parent stood before turning.
 
-// faceWorldPoint: objects[i], standing at from[i] (its world position), faces to[i].
-void faceWorldPoints(std::span<Object* const> objects, std::span<const Vec3> from,
-                     std::span<const Vec3> to);
-
 // A turn of each object by its own angle: about a world axis through its own position
 // (turnAboutWorldAxis, radians) or about one of its own axes (turnAboutOwnAxis, degrees).
 struct Turning {

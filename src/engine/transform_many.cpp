@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/facing.hpp"
 #include "engine/lanes.hpp"
 #include "engine/transform.hpp"
 
@@ -25,27 +24,6 @@ void putParent(lanes::Quats& parent, lanes::Quats& undo, lanes::Mask& parented, 
   parent.set(i, r);
   undo.set(i, glm::conjugate(r));
   parented[i] = p ? kAll : 0;
-}
-
-// A block of objects facing points.
-struct FacingBlock {
-  float tx[kBlock], ty[kBlock], tz[kBlock];
-  int usual[kBlock];
-  lanes::Quats parent, undo;
-  lanes::Mask parented;
-  lanes::Quats world, under, local, facing;
-};
-
-[[gnu::noinline]] void face(FacingBlock& b) {
-  using B = FacingBlock;
-  for (std::size_t i = 0; i < kBlock; ++i) {
-    detail::usualFacing(b.tx[i], b.ty[i], b.tz[i], b.world.w[i], b.world.x[i], b.world.y[i],
-                        b.world.z[i], b.usual[i]);
-  }
-  // As putWorldRotation: undone by the parent, to unit length.
-  lanes::product<B, &B::undo, &B::world, &B::under>(b);
-  lanes::choose<B, &B::parented, &B::under, &B::world, &B::local>(b);
-  lanes::unit<B, &B::local, &B::facing>(b);
 }
 
 // A block of objects taking turns.
@@ -79,31 +57,6 @@ struct TurnBlock {
   lanes::unit<B, &B::turned, &B::own>(b);
 }
 }  // namespace
-
-void faceWorldPoints(std::span<Object* const> objects, std::span<const Vec3> from,
-                     std::span<const Vec3> to) {
-  FacingBlock b;
-  for (std::size_t end = objects.size(); end > 0;) {
-    const std::size_t n = std::min(kBlock, end), at = end - n;
-    end = at;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      const Vec3 t = i < n ? to[at + i] - from[at + i] : Vec3(0.0f);
-      b.tx[i] = t.x;
-      b.ty[i] = t.y;
-      b.tz[i] = t.z;
-      putParent(b.parent, b.undo, b.parented, i, i < n ? objects[at + i] : nullptr);
-    }
-    face(b);
-    for (std::size_t i = n; i-- > 0;) {
-      Object& o = *objects[at + i];
-      if (b.usual[i]) {
-        o.transform.rotation = b.facing.get(i);
-      } else {
-        detail::faceFrom(o, from[at + i], to[at + i]);
-      }
-    }
-  }
-}
 
 void turnAll(std::span<Object* const> objects, std::initializer_list<Turning> turns) {
   bool inWorld = false;

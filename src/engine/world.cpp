@@ -350,8 +350,10 @@ void World::Steps::list(const std::vector<Behaviour*>& inSceneOrder, StepHook Cl
 }
 
 void World::Steps::run(World& world) const {
+  const Listing listing(world.treeChanges_, world.updatersAt_);
   for (const StepRun& r : runs) {
-    r.step(world, std::span<Behaviour* const>(behaviours.data() + r.begin, r.end - r.begin));
+    r.step(world, std::span<Behaviour* const>(behaviours.data() + r.begin, r.end - r.begin),
+           listing);
   }
 }
 

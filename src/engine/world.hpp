@@ -175,9 +175,9 @@ class World {
   Ref<Object> dragTarget_;
   glm::vec2 screen_{1280.0f, 720.0f};
 
-  // The main camera is asked for by every label in every frame, so the answer is kept while
-  // the tree has not changed in a way that could change it: objects made, shown, moved or
-  // removed bump treeChanges_; a kept camera that has since been hidden or lost its camera
+  // The frame steps' lists and the main camera (asked for by every label in every frame) are
+  // kept while the tree has not changed in a way that could change them: objects made, shown,
+  // hidden, moved or removed bump treeChanges_; a kept camera that has since lost its camera
   // part is looked for again.
   void treeChanged() { ++treeChanges_; }
   std::uint64_t treeChanges_ = 1;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/camera.hpp"
-#include "engine/transform.hpp"
 #include "engine/world.hpp"
 
 namespace orrery {
@@ -13,39 +12,38 @@ const bool registered = engine::registerClass<NamingObjects>();
 
 // The frame's working lists; they keep their room from frame to frame.
 struct Scratch {
-  std::vector<engine::Vec3> at, seen, from, to;
-  std::vector<engine::Object*> turned;
+  std::vector<engine::Object*> hosts;
+  std::vector<engine::Label*> labels;
+  std::vector<engine::Vec3> points, seen;
 };
 thread_local Scratch scratch;
 }  // namespace
 
 void NamingObjects::update(const engine::Batch<NamingObjects>& all) {
-  Scratch& s = scratch;
-  const std::size_t n = all.size();
   const engine::Object& camera = engine::requireMainCamera(all.world());
-  s.at.resize(n);
-  s.seen.resize(n);
-  for (std::size_t i = 0; i < n; ++i) s.at[i] = engine::worldPosition(all[i].host());
-  engine::worldToScreen(camera, s.at, all.world().screenSize(), s.seen);
-  s.turned.resize(n);
-  s.from.resize(n);
-  s.to.resize(n);
-  std::size_t turned = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  Scratch& s = scratch;
+  s.hosts.resize(all.size());
+  s.labels.resize(all.size());
+  s.points.resize(all.size());
+  s.seen.resize(all.size());
+  // A label slot that faults stops its own step; the projection before it changes nothing, so
+  // the slots are taken first, and the hosts whose labels are there are projected and turned.
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
     NamingObjects& one = all[i];
     try {
-      one.LabeledName->position = s.seen[i];
+      s.labels[n] = &*one.LabeledName;
     } catch (const std::exception& e) {
-      all.fault(i, e);  // and its host is not turned
+      all.fault(i, e);
       continue;
     }
-    s.turned[turned] = &one.host();
-    s.from[turned] = s.at[i];
-    s.to[turned] = one.lookAtPoint;
-    ++turned;
+    s.hosts[n] = &one.host();
+    s.points[n] = one.lookAtPoint;
+    ++n;
   }
-  engine::faceWorldPoints(std::span(s.turned).first(turned), std::span(s.from).first(turned),
-                          std::span(s.to).first(turned));
+  engine::projectAndFace(camera, all.world().screenSize(), std::span(s.hosts).first(n),
+                         std::span(s.points).first(n), std::span(s.seen).first(n));
+  for (std::size_t i = 0; i < n; ++i) s.labels[i]->position = s.seen[i];
 }
 
 }  // namespace orrery

@@ -151,39 +151,32 @@ bool sameBits(const glm::vec3& a, const glm::vec3& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(ManyAtOnce, ProjectsAsOneAtATime) {
-  viewing_test::EngineScene scene;
-  Crowd crowd;
-  crowd.build(scene);
-  engine::Object& camera = scene.at("/camera");
+TEST(ManyAtOnce, ProjectsAndFacesAsOneAtATimeLastToFirst) {
   for (const bool orthographic : {false, true}) {
-    camera.camera->orthographic = orthographic;
-    std::vector<glm::vec3> points = crowd.from;
-    points.push_back(engine::worldPosition(camera));  // on the camera's plane
-    std::vector<glm::vec3> seen(points.size());
-    engine::worldToScreen(camera, points, kScreen, seen);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      EXPECT_TRUE(sameBits(seen[i], engine::worldToScreen(camera, points[i], kScreen)))
-          << "point " << i << (orthographic ? " orthographic" : " perspective");
+    viewing_test::EngineScene oneScene, manyScene;
+    Crowd one, many;
+    one.build(oneScene);
+    many.build(manyScene);
+    for (viewing_test::EngineScene* scene : {&oneScene, &manyScene}) {
+      scene->at("/camera").camera->orthographic = orthographic;
     }
-  }
-}
-
-TEST(ManyAtOnce, FacesAsOneAtATimeLastToFirst) {
-  viewing_test::EngineScene oneScene, manyScene;
-  Crowd one, many;
-  one.build(oneScene);
-  many.build(manyScene);
-  for (std::size_t i = one.objects.size(); i-- > 0;) {
-    engine::faceWorldPoint(*one.objects[i], one.to[i]);
-  }
-  engine::faceWorldPoints(many.objects, many.from, many.to);
-  for (std::size_t i = 0; i < one.objects.size(); ++i) {
-    const engine::Quat a = one.objects[i]->transform.rotation;
-    const engine::Quat b = many.objects[i]->transform.rotation;
-    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
-        << one.objects[i]->path() << " facing " << one.to[i].x << " " << one.to[i].y << " "
-        << one.to[i].z;
+    const std::size_t count = one.objects.size();
+    std::vector<glm::vec3> expected(count), seen(count);
+    for (std::size_t i = count; i-- > 0;) {
+      const engine::Object& camera = oneScene.at("/camera");
+      expected[i] = engine::worldToScreen(camera, engine::worldPosition(*one.objects[i]), kScreen);
+      engine::faceWorldPoint(*one.objects[i], one.to[i]);
+    }
+    engine::projectAndFace(manyScene.at("/camera"), kScreen, many.objects, many.to, seen);
+    for (std::size_t i = 0; i < count; ++i) {
+      const engine::Quat a = one.objects[i]->transform.rotation;
+      const engine::Quat b = many.objects[i]->transform.rotation;
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+          << one.objects[i]->path() << " facing " << one.to[i].x << " " << one.to[i].y << " "
+          << one.to[i].z;
+      EXPECT_TRUE(sameBits(seen[i], expected[i]))
+          << one.objects[i]->path() << (orthographic ? " orthographic" : " perspective");
+    }
   }
 }
 
