@@ -129,13 +129,21 @@ struct Crowd {
           placed(i % 4 == 3 ? glm::vec3(0.0f) : at,
                  engine::turnBy(glm::normalize(glm::vec3(1, 2, 3)), 0.1f * static_cast<float>(i)),
                  glm::vec3(1.5f)));
-      scene.add("marker", placed({0.0f, 1.2f, 0.0f}), root);
+      const auto marker = scene.add("marker", placed({0.0f, 1.2f, 0.0f}), root);
+      // Some chains go a level deeper, under a turned and scaled marker.
+      if (i % 3 == 0) {
+        scene.desc(marker).transform =
+            placed({0.1f, 1.2f, 0.0f}, engine::turnBy(kWorldForward, 0.3f), glm::vec3(0.5f));
+        scene.add("tip", placed({0.4f, 0.0f, 0.2f}), marker);
+      }
     }
     scene.build();
     for (int i = 0; i < kCount; ++i) {
       engine::Object& body = scene.at("/body" + std::to_string(i));
       objects.push_back(&body);
-      objects.push_back(body.children()[0].get());
+      engine::Object& marker = *body.children()[0];
+      objects.push_back(&marker);
+      if (!marker.children().empty()) objects.push_back(marker.children()[0].get());
     }
     for (engine::Object* o : objects) {
       from.push_back(engine::worldPosition(*o));
