@@ -34,11 +34,10 @@ class Behaviour {
   bool created() const { return created_; }
   bool started() const { return started_; }
 
-  // A reference to this behaviour that empties itself when the behaviour is destroyed.
+  // A reference to this behaviour that empties itself when the behaviour is destroyed. A
+  // behaviour lives exactly as long as its host, whose life the reference follows.
   template <class T>
-  Ref<T> ref(T* self) const {
-    return Ref<T>(self_.lock(), self);
-  }
+  Ref<T> ref(T* self) const;
 
  protected:
   // Asks the engine to call one of this behaviour's own operations, by name, after a delay.
@@ -49,7 +48,6 @@ class Behaviour {
   friend class World;
   Object* host_ = nullptr;
   const ClassInfo* class_ = nullptr;
-  std::weak_ptr<Behaviour> self_;
   bool created_ = false;
   bool started_ = false;
 };

@@ -58,15 +58,17 @@ class Listing {
  public:
   Listing(const std::uint64_t& changes, std::uint64_t listedAt)
       : changes_(changes), listedAt_(listedAt) {}
-  bool shown(const Behaviour& b) const { return changes_ == listedAt_ || b.host().shown(); }
+  bool current() const { return changes_ == listedAt_; }
+  bool shown(const Behaviour& b) const { return current() || b.host().shown(); }
 
  private:
   const std::uint64_t& changes_;
   std::uint64_t listedAt_;
 };
 
-// The per-frame step of a run of started behaviours of one class. Each one whose host is shown
-// when its turn comes takes its step, in the order given; a fault ends that one's step only.
+// The per-frame step of a run of started behaviours of one class, on distinct hosts. Each one
+// whose host is shown when its turn comes takes its step, in the order given; a fault ends
+// that one's step only.
 using StepHook = void (*)(World& world, std::span<Behaviour* const> run, const Listing& listing);
 
 // The shown behaviours of one class whose per-frame step the class takes for all of them at
@@ -273,22 +275,16 @@ class Declaration {
   }
   template <void (*F)(const Batch<C>&)>
   static void allShown(World& world, std::span<Behaviour* const> run, const Listing& listing) {
-    thread_local std::vector<Behaviour*> list;  // keeps its room from frame to frame
-    list.resize(run.size());
-    std::size_t n = 0;
-    const Object* last = nullptr;
-    for (Behaviour* b : run) {
-      if (!listing.shown(*b)) continue;
-      // A host's behaviours stand side by side in scene order: a second one of this class on
-      // the same host goes in a batch of its own.
-      if (&b->host() == last) {
-        runBatch<F>(world, std::span<Behaviour* const>(list.data(), n));
-        n = 0;
-      }
-      list[n++] = b;
-      last = &b->host();
+    if (listing.current()) {
+      runBatch<F>(world, run);
+      return;
     }
-    runBatch<F>(world, std::span<Behaviour* const>(list.data(), n));
+    thread_local std::vector<Behaviour*> shown;  // keeps its room from frame to frame
+    shown.clear();
+    for (Behaviour* b : run) {
+      if (b->host().shown()) shown.push_back(b);
+    }
+    runBatch<F>(world, shown);
   }
   template <void (*F)(const Batch<C>&)>
   static void runBatch(World& world, std::span<Behaviour* const> shown) {

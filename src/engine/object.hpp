@@ -16,13 +16,19 @@ struct ClassInfo;
 // A node of the loaded scene. Hidden (inactive) objects and everything below them are not
 // drawn, get no input, and their behaviours get no per-frame or pointer calls.
 class Object : public std::enable_shared_from_this<Object> {
-  // What the frame steps read of every object (its place in the tree, its flag, its
-  // behaviours) comes first, on the cache lines of its transform.
+  // What the frame steps read of every body in every frame (its place in the tree, its flag,
+  // its transform, its label) comes first, on as few cache lines as it fits.
   friend class World;
   Object* parent_ = nullptr;
   bool active_ = true;
   bool survives_ = false;
   bool removalPending_ = false;
+
+ public:
+  Transform transform;
+  std::optional<Label> label;
+
+ private:
   World* world_;
   std::vector<std::shared_ptr<Object>> children_;
   std::vector<std::shared_ptr<Behaviour>> behaviours_;
@@ -60,8 +66,6 @@ class Object : public std::enable_shared_from_this<Object> {
   template <class T>
   T* behaviour() const;
 
-  Transform transform;
-  std::optional<Label> label;
   std::optional<Button> button;
   std::optional<Image> image;
   std::optional<Animator> animator;
@@ -83,6 +87,11 @@ class Object : public std::enable_shared_from_this<Object> {
 #include "engine/behaviour.hpp"
 
 namespace engine {
+
+template <class T>
+Ref<T> Behaviour::ref(T* self) const {
+  return Ref<T>(host_->shared_from_this(), self);
+}
 
 template <class T>
 T* Object::behaviour() const {

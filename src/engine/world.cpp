@@ -76,7 +76,6 @@ std::vector<Object*> World::instantiate(const SceneDesc& scene) {
       auto b = bd.cls->make();
       b->host_ = o.get();
       b->class_ = bd.cls;
-      b->self_ = b;
       for (const auto& s : bd.cls->slots) {
         if (s.kind == SlotKind::Picture) {
           PictureAccess::name(s.picture(*b), s.name.c_str());
@@ -320,18 +319,24 @@ void World::beginFrame(float dt) {
 }
 
 void World::Steps::list(const std::vector<Behaviour*>& inSceneOrder, StepHook ClassInfo::*hook) {
-  // Counted by class first, then placed: the lists keep their room from one listing to the
+  // Each behaviour goes to the latest run of its class, or starts one where there is none or
+  // where that run's last behaviour stands on the same host: a run's hosts are distinct. The
+  // runs are counted first, then filled: the lists keep their room from one listing to the
   // next, so a frame that changes the tree does not allocate once they have grown.
   runs.clear();
-  std::size_t total = 0;
+  runOf.clear();
   for (Behaviour* b : inSceneOrder) {
     const StepHook step = b->classInfo().*hook;
     if (!step) continue;
-    auto it =
-        std::find_if(runs.begin(), runs.end(), [&](const StepRun& r) { return r.step == step; });
-    if (it == runs.end()) it = runs.insert(runs.end(), StepRun{step, 0, 0});
-    ++it->end;
-    ++total;
+    auto latest =
+        std::find_if(runs.rbegin(), runs.rend(), [&](const StepRun& r) { return r.step == step; });
+    if (latest == runs.rend() || latest->lastHost == &b->host()) {
+      runs.push_back(StepRun{step, 0, 0, nullptr});
+      latest = runs.rbegin();
+    }
+    latest->lastHost = &b->host();
+    ++latest->end;
+    runOf.push_back(static_cast<std::size_t>(runs.rend() - latest - 1));
   }
   std::size_t at = 0;
   for (StepRun& r : runs) {
@@ -339,13 +344,12 @@ void World::Steps::list(const std::vector<Behaviour*>& inSceneOrder, StepHook Cl
     at += r.end;
     r.end = r.begin;  // the next place to fill
   }
-  behaviours.resize(total);
+  behaviours.resize(at);
+  std::size_t k = 0;
   for (Behaviour* b : inSceneOrder) {
-    const StepHook step = b->classInfo().*hook;
-    if (!step) continue;
-    auto it =
-        std::find_if(runs.begin(), runs.end(), [&](const StepRun& r) { return r.step == step; });
-    behaviours[it->end++] = b;
+    if (!(b->classInfo().*hook)) continue;
+    StepRun& r = runs[runOf[k++]];
+    behaviours[r.end++] = b;
   }
 }
 

@@ -154,15 +154,17 @@ class World {
   std::vector<DelayedCall> delayed_;
   std::vector<Behaviour*> scratch_;  // reused by the frame steps, so frames do not allocate
   // The behaviours with per-frame steps, as of tree change updatersAt_ (0: to be listed),
-  // grouped by class in the order the classes first appear in the scene, and in scene order
-  // within a class.
+  // in runs of one class in scene order, on distinct hosts; the runs in the order they begin
+  // in the scene.
   struct StepRun {
     StepHook step;
     std::size_t begin, end;
+    const Object* lastHost;  // while listing
   };
   struct Steps {
     std::vector<Behaviour*> behaviours;
     std::vector<StepRun> runs;
+    std::vector<std::size_t> runOf;  // while listing: each behaviour's run
     void list(const std::vector<Behaviour*>& inSceneOrder, StepHook ClassInfo::*hook);
     void run(World& world) const;
   };
