@@ -18,20 +18,9 @@ namespace engine {
 // arithmetic is the usual one; read in this frame it gives exactly that sense. A renderer whose
 // library works right-handed converts at its own boundary (flip z), never here.
 
-// The turn by `radians` about the unit `axis`, in the sense above. The spins of a frame turn
-// many bodies by the same angle one after another, one way and back (a turn about up by -a
-// then about down by +a), so the sine and cosine of the last half angle's size are kept; the
-// sine is odd and the cosine even.
+// The turn by `radians` about the unit `axis`, in the sense above.
 [[gnu::always_inline]] inline Quat turnBy(Vec3 axis, float radians) {
-  thread_local float size = 0.0f, sine = 0.0f, cosine = 1.0f;
-  const float h = radians * 0.5f;
-  const float a = std::abs(h);
-  if (a != size) {
-    size = a;
-    sine = std::sin(a);
-    cosine = std::cos(a);
-  }
-  return Quat(cosine, axis * (std::signbit(h) ? -sine : sine));
+  return glm::angleAxis(radians, axis);
 }
 
 // The labels and spins of every body use these in every frame, hence inline.

@@ -78,7 +78,8 @@ void turnAll(std::span<Object* const> objects, std::initializer_list<Turning> tu
     }
     for (const Turning& t : turns) {
       const bool world = t.frame == Turning::Frame::World;
-      // turnBy for each, whose sine and cosine the objects of a class mostly share.
+      // turnBy for each, whose sine and cosine the objects of a class mostly share: the sine
+      // is odd and the cosine even, so they are kept for the last half angle's size.
       float size = NAN, sine = 0.0f, cosine = 1.0f;
       for (std::size_t i = 0; i < kBlock; ++i) {
         const float angle = i < n ? t.angles[at + i] : 0.0f;

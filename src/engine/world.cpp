@@ -298,8 +298,8 @@ void World::beginFrame(float dt) {
 
   // Per-frame steps of the shown, started behaviours, the late ones after all others. A
   // behaviour hidden by an earlier step of this frame misses its own. The list of them is
-  // kept from frame to frame while the tree is unchanged and nothing has started; one hidden
-  // since is passed over by its shown check.
+  // kept from frame to frame while nothing is made, shown, hidden or removed and nothing has
+  // started.
   if (updatersAt_ != treeChanges_) {
     scratch_.clear();
     forShown([&](Object& o) {
