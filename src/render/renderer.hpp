@@ -1,0 +1,90 @@
+#pragma once
+
+// The renderer: draws what a loaded scene holds (its models, lights and main camera over a
+// deep-space backdrop) and the interface primitives the interface pass asks for. It knows the
+// engine and OpenGL, never a window system: the desktop, web and Android hosts make the context
+// and hand it over. Shaders are written to the subset OpenGL 3.3 core, OpenGL ES 3.0 and
+// WebGL 2 share; only their version line differs.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/text.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+// Straight (not premultiplied) sRGB colour with alpha, as designers write it.
+struct Color {
+  float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+};
+Color hex(std::uint32_t rgb, float alpha = 1.0f);  // hex(0x4FD1FF)
+
+// Screen pixels from the bottom-left corner of the drawable, as the engine's screen points.
+struct RectF {
+  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+};
+
+struct Options {
+  std::filesystem::path assets;   // the build's asset folder: maps, pictures, fonts
+  std::filesystem::path content;  // the content folder: materials.json, pictures.json
+  int samples = 4;                // multisampling wanted, where the driver offers it
+  bool gles = false;              // the context is OpenGL ES 3.0 / WebGL 2
+};
+
+class Renderer {
+ public:
+  explicit Renderer(Options options);
+  ~Renderer();
+
+  // Needs a current context whose functions are loaded. False with `error` in one line when
+  // the context is too old or a shader does not build.
+  bool init(const text::FontSet& fonts, std::string& error);
+
+  // Makes the meshes, textures and pictures of every model and picture in the scene, hidden
+  // ones too, so that no first drawn frame waits for an upload. Called after each scene load.
+  void prepare(const engine::World& world);
+
+  // A frame into the default framebuffer of `width` x `height` pixels.
+  void beginFrame(int width, int height);
+  // The backdrop, then every shown model through the main camera, lit by the scene's lights.
+  void drawScene(const engine::World& world);
+
+  // Interface primitives, drawn in call order over the scene, clipped to the innermost clip.
+  void panel(RectF r, float radius, Color fill, Color border, float borderWidth, float shadow);
+  // A drawn icon by name: "close", "back", "home", "cube", "frame", "music-on", "music-off",
+  // "star", "share", "explore", "settings", "topics", "one-by-one", "open", "chevron", and the
+  // topic icons "solar-system", "planets", "moons", "small-bodies", "regions", "sun".
+  void icon(std::string_view name, RectF r, Color color);
+  bool hasIcon(std::string_view name) const;
+  // A picture by name (a texture of the assets, or a still rendered from the content's models):
+  // `cover` fills the rectangle cropping the picture, otherwise it is letterboxed; `round`
+  // draws it in a circle.
+  void picture(std::string_view name, RectF r, Color tint, bool cover, bool round = false);
+  bool hasPicture(std::string_view name) const;
+  // A laid-out block whose top-left corner is at (x, top); glyph y grows downward from there.
+  void text(const text::Block& block, float x, float top, Color color, Color outline,
+            float outlineWidth);
+  void pushClip(RectF r);
+  void popClip();
+  // Multiplies the alpha of later primitives (panel fades).
+  void setOpacity(float alpha);
+
+  void endFrame();
+
+  // The frame just drawn, RGBA, top row first.
+  std::vector<std::uint8_t> readPixels(int& width, int& height) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace render
