@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/parts.hpp"
+#include "engine/widget.hpp"
 
 namespace engine {
 
@@ -74,6 +75,7 @@ class Object : public std::enable_shared_from_this<Object> {
   std::optional<AudioSource> audio;
   std::optional<Model> model;
   std::optional<Light> light;
+  std::optional<Widget> widget;
 
   bool survivesLoads() const { return survives_; }
   bool removalPending() const { return removalPending_; }

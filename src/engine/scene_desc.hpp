@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/parts.hpp"
+#include "engine/widget.hpp"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ struct SceneDesc {
     std::optional<AudioSource> audio;
     std::optional<Model> model;
     std::optional<Light> light;
+    std::optional<Widget> widget;
     std::vector<BehaviourDesc> behaviours;
   };
 

@@ -1,5 +1,6 @@
 #include "engine/scene_file.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -96,8 +97,9 @@ void substitute(json& j, const json& params, const std::string& place, const std
 
 class Parser {
  public:
-  Parser(const std::string& file, const json& root, const TemplateFiles& shared)
-      : file_(file), shared_(shared) {
+  Parser(const std::string& file, const json& root, const TemplateFiles& shared,
+         const std::filesystem::path& texts)
+      : file_(file), shared_(shared), texts_(texts) {
     if (!root.is_object())
       fail("", "a scene file holds one object, not " + std::string(typeName(root)));
     for (const auto& [key, _] : root.items()) {
@@ -177,6 +179,11 @@ class Parser {
       if ((key == "children" || key == "behaviours") && merged.contains(key) && value.is_array() &&
           merged[key].is_array()) {
         for (const auto& v : value) merged[key].push_back(v);
+      } else if (key == "ui" && merged.contains(key) && value.is_object() &&
+                 merged[key].is_object()) {
+        // An interface placement is refined key by key, so an instance can move a templated
+        // control without restating its look.
+        merged[key].merge_patch(value);
       } else {
         merged[key] = value;
       }
@@ -225,7 +232,8 @@ class Parser {
             : rawPlace;
     keys(j, place,
          {"name", "active", "position", "rotation", "scale", "text", "label", "button", "image",
-          "animator", "camera", "collider", "audio", "model", "light", "behaviours", "children"});
+          "animator", "camera", "collider", "audio", "model", "light", "behaviours", "children",
+          "ui", "textFile"});
     if (depth > 64) fail(place, "the tree is nested too deeply");
     SceneDesc::ObjectDesc d;
     if (!j.contains("name")) fail(place, "the object has no \"name\"");
@@ -260,6 +268,15 @@ class Parser {
       d.label = Label{};
       if (l.contains("text")) d.label->text = text(l["text"], lp + "/text");
       if (l.contains("position")) d.label->position = point(l["position"], lp + "/position");
+    }
+    if (j.contains("textFile")) {
+      if (d.label)
+        fail(place + "/textFile", "an object has a \"text\" or a \"textFile\", not both");
+      d.label = Label{textFile(j["textFile"], place + "/textFile"), Vec3(0.0f)};
+    }
+    if (j.contains("ui")) {
+      d.widget = widget(j["ui"], place + "/ui");
+      if (j.contains("textFile")) d.widget->markup = true;
     }
     const std::size_t index = scene_->objects.size();
     if (j.contains("button")) {
@@ -358,6 +375,147 @@ class Parser {
         object(cs[i], place + "/children/" + std::to_string(i), index, depth + 1);
       }
     }
+  }
+
+  // A text of the content's texts folder, by a relative path that stays inside it.
+  std::string textFile(const json& j, const std::string& place) const {
+    const std::string rel = text(j, place);
+    const std::filesystem::path p(rel);
+    bool inside = !rel.empty() && p.is_relative();
+    for (const auto& part : p) inside = inside && part != "..";
+    if (!inside)
+      fail(place, "a text file is a path inside the texts folder, such as \"Scene/panel.md\"");
+    if (texts_.empty()) fail(place, "texts are not available here");
+    std::ifstream in(texts_ / p, std::ios::binary);
+    if (!in) fail(place, "no text file " + inQuotes(rel) + " in " + texts_.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  glm::vec2 pair(const json& j, const std::string& place) const {
+    if (j.is_number()) {
+      const float v = number(j, place);
+      return glm::vec2(v);
+    }
+    if (!j.is_array() || j.size() != 2) fail(place, "expected two numbers [x, y]");
+    return glm::vec2(number(j[0], place + "/0"), number(j[1], place + "/1"));
+  }
+
+  // Anchors by name: a point of the parent ("top-left", "center", ...) or a side it stretches
+  // along ("top-fill", "left-fill", "fill", ...).
+  void anchor(const json& j, const std::string& place, Placement& p) const {
+    if (j.is_array()) {
+      if (j.size() != 4) fail(place, "anchors are [minX, minY, maxX, maxY] or a name");
+      p.anchorMin = glm::vec2(number(j[0], place + "/0"), number(j[1], place + "/1"));
+      p.anchorMax = glm::vec2(number(j[2], place + "/2"), number(j[3], place + "/3"));
+      p.pivot = (p.anchorMin + p.anchorMax) * 0.5f;
+      return;
+    }
+    static const std::pair<const char*, glm::vec4> names[] = {
+        {"top-left", {0, 1, 0, 1}},           {"top", {0.5f, 1, 0.5f, 1}},
+        {"top-right", {1, 1, 1, 1}},          {"left", {0, 0.5f, 0, 0.5f}},
+        {"center", {0.5f, 0.5f, 0.5f, 0.5f}}, {"right", {1, 0.5f, 1, 0.5f}},
+        {"bottom-left", {0, 0, 0, 0}},        {"bottom", {0.5f, 0, 0.5f, 0}},
+        {"bottom-right", {1, 0, 1, 0}},       {"fill", {0, 0, 1, 1}},
+        {"top-fill", {0, 1, 1, 1}},           {"bottom-fill", {0, 0, 1, 0}},
+        {"left-fill", {0, 0, 0, 1}},          {"right-fill", {1, 0, 1, 1}},
+        {"middle-fill", {0, 0.5f, 1, 0.5f}},  {"center-fill", {0.5f, 0, 0.5f, 1}},
+    };
+    const std::string name = text(j, place);
+    for (const auto& [n, v] : names) {
+      if (name == n) {
+        p.anchorMin = glm::vec2(v.x, v.y);
+        p.anchorMax = glm::vec2(v.z, v.w);
+        p.pivot = glm::vec2(v.x == v.z ? v.x : 0.5f, v.y == v.w ? v.y : 0.5f);
+        return;
+      }
+    }
+    fail(place, "unknown anchor " + inQuotes(name));
+  }
+
+  void placement(const json& u, const std::string& place, Placement& p) const {
+    if (u.contains("anchor")) anchor(u["anchor"], place + "/anchor", p);
+    if (u.contains("pivot")) p.pivot = pair(u["pivot"], place + "/pivot");
+    if (u.contains("size")) p.size = pair(u["size"], place + "/size");
+    if (u.contains("offset")) p.offset = pair(u["offset"], place + "/offset");
+    if (u.contains("stack")) {
+      const std::string s = text(u["stack"], place + "/stack");
+      if (s == "vertical")
+        p.stack = Placement::Stack::Vertical;
+      else if (s == "horizontal")
+        p.stack = Placement::Stack::Horizontal;
+      else if (s == "grid")
+        p.stack = Placement::Stack::Grid;
+      else if (s == "none")
+        p.stack = Placement::Stack::None;
+      else
+        fail(place + "/stack", "a stack is \"vertical\", \"horizontal\", \"grid\" or \"none\"");
+    }
+    if (u.contains("columns")) {
+      const float c = number(u["columns"], place + "/columns");
+      if (c < 1.0f || c > 12.0f || c != std::floor(c))
+        fail(place + "/columns", "columns are a whole number from 1 to 12");
+      p.columns = static_cast<int>(c);
+    }
+    if (u.contains("spacing")) p.spacing = number(u["spacing"], place + "/spacing");
+    if (u.contains("padding")) {
+      const json& pad = u["padding"];
+      const std::string pp = place + "/padding";
+      if (pad.is_number()) {
+        p.padding = glm::vec4(number(pad, pp));
+      } else if (pad.is_array() && pad.size() == 2) {
+        const float x = number(pad[0], pp + "/0"), y = number(pad[1], pp + "/1");
+        p.padding = glm::vec4(x, y, x, y);
+      } else if (pad.is_array() && pad.size() == 4) {
+        p.padding = glm::vec4(number(pad[0], pp + "/0"), number(pad[1], pp + "/1"),
+                              number(pad[2], pp + "/2"), number(pad[3], pp + "/3"));
+      } else {
+        fail(pp, "padding is a number, [x, y] or [left, top, right, bottom]");
+      }
+    }
+    if (u.contains("fit")) p.fit = flag(u["fit"], place + "/fit");
+    if (u.contains("scroll")) p.scroll = flag(u["scroll"], place + "/scroll");
+    if (u.contains("maxHeight")) p.maxHeight = number(u["maxHeight"], place + "/maxHeight");
+    if (u.contains("maxWidth")) p.maxWidth = number(u["maxWidth"], place + "/maxWidth");
+  }
+
+  Widget widget(const json& u, const std::string& place) const {
+    keys(u, place,
+         {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
+          "scroll", "maxHeight", "maxWidth", "style", "textSize", "align", "markup", "blocks",
+          "portrait"});
+    Widget w;
+    placement(u, place, w.landscape);
+    if (u.contains("portrait")) {
+      const json& pt = u["portrait"];
+      const std::string pp = place + "/portrait";
+      keys(pt, pp,
+           {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
+            "scroll", "maxHeight", "maxWidth"});
+      w.portrait = w.landscape;
+      placement(pt, pp, *w.portrait);
+    }
+    if (u.contains("style")) w.style = text(u["style"], place + "/style");
+    if (u.contains("textSize")) {
+      w.textSize = number(u["textSize"], place + "/textSize");
+      if (!(w.textSize > 0.0f && w.textSize <= 400.0f))
+        fail(place + "/textSize", "a text size is above 0 and at most 400");
+    }
+    if (u.contains("align")) {
+      const std::string a = text(u["align"], place + "/align");
+      if (a == "left")
+        w.align = Widget::Align::Left;
+      else if (a == "center")
+        w.align = Widget::Align::Center;
+      else if (a == "right")
+        w.align = Widget::Align::Right;
+      else
+        fail(place + "/align", "text aligns \"left\", \"center\" or \"right\"");
+    }
+    if (u.contains("markup")) w.markup = flag(u["markup"], place + "/markup");
+    if (u.contains("blocks")) w.blocks = flag(u["blocks"], place + "/blocks");
+    return w;
   }
 
   void animator(const json& a, const std::string& ap, std::size_t index, SceneDesc::ObjectDesc& d) {
@@ -524,6 +682,7 @@ class Parser {
   const json* local_ = nullptr;
   const json* objects_ = nullptr;
   std::shared_ptr<SceneDesc> scene_;
+  std::filesystem::path texts_;
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::size_t> pathIndex_;
   std::vector<PendingSlot> pendingSlots_;
@@ -540,10 +699,10 @@ std::string readFile(const std::filesystem::path& p) {
 }  // namespace
 
 std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
-                                      const std::string& sceneName,
-                                      const TemplateFiles& templates) {
+                                      const std::string& sceneName, const TemplateFiles& templates,
+                                      const std::filesystem::path& texts) {
   const json root = parseJson(text, file);
-  return Parser(file, root, templates).run(sceneName);
+  return Parser(file, root, templates, texts).run(sceneName);
 }
 
 bool validSceneName(std::string_view name) {
@@ -590,7 +749,7 @@ std::shared_ptr<const SceneDesc> SceneLibrary::load(std::string_view name) {
   if (!has(name)) throw SceneFileError("no scene named " + inQuotes(name) + " in " + dir_.string());
   const auto file = dir_ / "scenes" / (std::string(name) + ".json");
   std::shared_ptr<const SceneDesc> scene =
-      parseScene(readFile(file), file.string(), std::string(name), templates());
+      parseScene(readFile(file), file.string(), std::string(name), templates(), dir_ / "texts");
   cache_.emplace(std::string(name), scene);
   return scene;
 }

@@ -35,9 +35,11 @@ struct TemplateFile {
 };
 using TemplateFiles = std::map<std::string, TemplateFile, std::less<>>;
 
-// Parses and checks one scene. `templates` are the shared templates, by name.
+// Parses and checks one scene. `templates` are the shared templates, by name; `texts` the folder
+// that "textFile" paths are read from (none: a scene that names a text file fails).
 std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
-                                      const std::string& sceneName, const TemplateFiles& templates);
+                                      const std::string& sceneName, const TemplateFiles& templates,
+                                      const std::filesystem::path& texts = {});
 
 // The scenes and templates of a content folder.
 class SceneLibrary : public SceneSource {

@@ -63,6 +63,7 @@ std::vector<Object*> World::instantiate(const SceneDesc& scene) {
     o->audio = d.audio;
     o->model = d.model;
     o->light = d.light;
+    o->widget = d.widget;
     if (d.animator) animated_ = true;
     if (d.parent) {
       Object& p = *made[*d.parent];

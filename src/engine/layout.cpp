@@ -1,0 +1,383 @@
+#include "engine/layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+
+Rect Rect::intersect(const Rect& o) const {
+  const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  const float x1 = std::min(right(), o.right()), y1 = std::min(top(), o.top());
+  return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+float RoughMeasure::width(std::string_view text, bool, float size) {
+  float widest = 0.0f, line = 0.0f;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      widest = std::max(widest, line);
+      line = 0.0f;
+    } else if ((c & 0xC0) != 0x80) {
+      line += 0.5f * size;
+    }
+  }
+  return std::max(widest, line);
+}
+
+float RoughMeasure::height(std::string_view text, bool, float width, float size) {
+  if (text.empty()) return 0.0f;
+  const float perLine = std::max(1.0f, std::floor(width / (0.5f * size)));
+  float lines = 0.0f, run = 0.0f;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      lines += std::max(1.0f, std::ceil(run / perLine));
+      run = 0.0f;
+    } else if ((c & 0xC0) != 0x80) {
+      run += 1.0f;
+    }
+  }
+  lines += std::max(1.0f, std::ceil(run / perLine));
+  return lines * 1.35f * size;
+}
+
+PanelMotion panelMotion(std::string_view clip, float t) {
+  t = std::clamp(std::isfinite(t) ? t : 1.0f, 0.0f, 1.0f);
+  const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+  PanelMotion m;
+  if (clip.find("slide-in") != std::string_view::npos) {
+    m.offset = glm::vec2(0.0f, -40.0f * (1.0f - eased));
+    m.opacity = eased;
+  } else if (clip.find("fade-in") != std::string_view::npos) {
+    m.opacity = eased;
+  } else if (clip.find("fold-away") != std::string_view::npos ||
+             clip.find("fade-out") != std::string_view::npos) {
+    m.offset = glm::vec2(0.0f, -40.0f * eased);
+    m.opacity = 1.0f - eased;
+  }
+  return m;
+}
+
+namespace {
+
+// Styles that only put text on the screen; everything else draws a surface that stops presses.
+bool textOnly(const std::string& style) {
+  return style.empty() || style == "title" || style == "subtitle" || style == "heading" ||
+         style == "body" || style == "caption" || style == "label" || style == "hint";
+}
+
+struct Layout {
+  TextMeasure& measure;
+  bool portrait;
+  float scale;
+  int order = 0;
+
+  const Placement& placement(const Widget& w) const { return w.placement(portrait); }
+
+  static bool shownWidget(const Object& o) { return o.active() && o.widget; }
+
+  float textHeight(const Object& o, float width) const {
+    if (!o.label || o.label->text.empty()) return 0.0f;
+    const Widget& w = *o.widget;
+    return measure.height(o.label->text, w.markup, std::max(1.0f, width), w.textSize * scale);
+  }
+
+  // The height a widget takes when given `width`, as a stack or a fitted parent sees it.
+  float naturalHeight(const Object& o, float width) {
+    const Placement& p = placement(*o.widget);
+    if (!p.fit) return std::max(0.0f, p.size.y * scale);
+    const float inner = width - (p.padding.x + p.padding.z) * scale;
+    float h = textHeight(o, inner);
+    h = std::max(h, stackHeight(o, p, inner));
+    h += (p.padding.y + p.padding.w) * scale;
+    if (p.maxHeight > 0.0f) h = std::min(h, p.maxHeight * scale);
+    return h;
+  }
+
+  float childWidth(const Object& child, float inner) const {
+    const Placement& cp = placement(*child.widget);
+    return cp.size.x > 0.0f ? std::min(cp.size.x * scale, inner) : inner;
+  }
+
+  // Widths of a horizontal stack's children: fixed sizes first, the rest share what is left.
+  std::vector<float> rowWidths(const std::vector<Object*>& kids, const Placement& p, float inner) {
+    std::vector<float> widths(kids.size(), 0.0f);
+    float fixed = 0.0f;
+    int shares = 0;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+      const Placement& cp = placement(*kids[i]->widget);
+      if (cp.size.x > 0.0f) {
+        widths[i] = cp.size.x * scale;
+        fixed += widths[i];
+      } else {
+        ++shares;
+      }
+    }
+    const float gaps = p.spacing * scale * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
+    const float share =
+        shares ? std::max(0.0f, (inner - fixed - gaps) / static_cast<float>(shares)) : 0.0f;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+      if (widths[i] == 0.0f) widths[i] = share;
+    }
+    return widths;
+  }
+
+  std::vector<Object*> stacked(const Object& o) const {
+    std::vector<Object*> kids;
+    for (const auto& c : o.children()) {
+      if (shownWidget(*c)) kids.push_back(c.get());
+    }
+    return kids;
+  }
+
+  float gridCell(const Placement& p, float inner) const {
+    const float cols = static_cast<float>(std::max(1, p.columns));
+    return std::max(0.0f, (inner - p.spacing * scale * (cols - 1.0f)) / cols);
+  }
+
+  float stackHeight(const Object& o, const Placement& p, float inner) {
+    const auto kids = stacked(o);
+    if (kids.empty()) return 0.0f;
+    const float gap = p.spacing * scale;
+    switch (p.stack) {
+      case Placement::Stack::None:
+        if (!p.scroll) return 0.0f;
+        [[fallthrough]];
+      case Placement::Stack::Vertical: {
+        float h = 0.0f;
+        for (Object* k : kids) h += naturalHeight(*k, childWidth(*k, inner));
+        return h + gap * static_cast<float>(kids.size() - 1);
+      }
+      case Placement::Stack::Horizontal: {
+        const auto widths = rowWidths(kids, p, inner);
+        float h = 0.0f;
+        for (std::size_t i = 0; i < kids.size(); ++i)
+          h = std::max(h, naturalHeight(*kids[i], widths[i]));
+        return h;
+      }
+      case Placement::Stack::Grid: {
+        const float cell = gridCell(p, inner);
+        const std::size_t cols = static_cast<std::size_t>(std::max(1, p.columns));
+        float h = 0.0f;
+        for (std::size_t row = 0; row * cols < kids.size(); ++row) {
+          float rowH = 0.0f;
+          for (std::size_t i = row * cols; i < std::min(kids.size(), (row + 1) * cols); ++i) {
+            rowH = std::max(rowH, naturalHeight(*kids[i], cell));
+          }
+          h += rowH + (row ? gap : 0.0f);
+        }
+        return h;
+      }
+    }
+    return 0.0f;
+  }
+
+  Rect fromAnchors(const Object& o, const Rect& parent) {
+    const Placement& p = placement(*o.widget);
+    const float ax0 = parent.x + parent.w * p.anchorMin.x;
+    const float ax1 = parent.x + parent.w * p.anchorMax.x;
+    const float ay0 = parent.y + parent.h * p.anchorMin.y;
+    const float ay1 = parent.y + parent.h * p.anchorMax.y;
+    float w = (ax1 - ax0) + p.size.x * scale;
+    if (p.maxWidth > 0.0f) w = std::min(w, p.maxWidth * scale);
+    float h = p.fit ? naturalHeight(o, w) : (ay1 - ay0) + p.size.y * scale;
+    // A fitted panel never grows past its anchors' room, when it has some.
+    if (p.fit && ay1 > ay0) h = std::min(h, (ay1 - ay0) + std::max(0.0f, p.size.y * scale));
+    const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
+    const float py = ay0 + (ay1 - ay0) * p.pivot.y + p.offset.y * scale;
+    return Rect{px - w * p.pivot.x, py - h * p.pivot.y, std::max(0.0f, w), std::max(0.0f, h)};
+  }
+
+  // Lays out everything below a non-widget object (or a root) in `parent`.
+  void passThrough(Object& o, const Rect& parent, const Rect& clip, float opacity) {
+    for (std::size_t i = 0; i < o.children().size(); ++i) {
+      Object& c = *o.children()[i];
+      if (!c.active()) continue;
+      if (c.widget)
+        place(c, fromAnchors(c, parent), clip, opacity);
+      else
+        passThrough(c, parent, clip, opacity);
+    }
+  }
+
+  void place(Object& o, Rect r, const Rect& clip, float opacity) {
+    Widget& w = *o.widget;
+    const Placement& p = placement(w);
+    if (o.animator && o.animator->enabled && !o.animator->clip.empty()) {
+      const float t = o.animator->length > 0.0f ? o.animator->clock / o.animator->length : 1.0f;
+      const PanelMotion m = panelMotion(o.animator->clip, t);
+      r.x += m.offset.x * scale;
+      r.y += m.offset.y * scale;
+      opacity *= m.opacity;
+    }
+    w.rect = r;
+    w.clip = clip.intersect(r);
+    w.laidOut = true;
+    w.opacity = opacity;
+    w.scale = scale;
+    w.order = order++;
+
+    Rect inner{r.x + p.padding.x * scale, r.y + p.padding.w * scale,
+               r.w - (p.padding.x + p.padding.z) * scale,
+               r.h - (p.padding.y + p.padding.w) * scale};
+    inner.w = std::max(0.0f, inner.w);
+    inner.h = std::max(0.0f, inner.h);
+    Rect childClip = w.clip;
+    float shift = 0.0f;
+    if (p.scroll) {
+      childClip = clip.intersect(r);
+      w.contentHeight = std::max(textHeight(o, inner.w), stackHeight(o, p, inner.w));
+      const float room = std::max(0.0f, w.contentHeight - inner.h);
+      w.scrollRoom = room;
+      w.scrollOffset = std::clamp(w.scrollOffset, 0.0f, room);
+      shift = w.scrollOffset;
+    } else {
+      // Children may stick out of a panel (a close control on its corner): only scroll views
+      // clip.
+      childClip = clip;
+      w.contentHeight = 0.0f;
+      w.scrollOffset = 0.0f;
+      w.scrollRoom = 0.0f;
+    }
+
+    if (p.stack == Placement::Stack::None && !p.scroll) {
+      passThrough(o, r, childClip, opacity);
+      return;
+    }
+    const auto kids = stacked(o);
+    const float gap = p.spacing * scale;
+    float top = inner.top() + shift;
+    auto alignX = [&](const Object& k, float width) {
+      const Placement& kp = placement(*k.widget);
+      return inner.x + (inner.w - width) * kp.anchorMin.x;
+    };
+    switch (p.stack) {
+      case Placement::Stack::None:
+      case Placement::Stack::Vertical:
+        for (Object* k : kids) {
+          const float kw = childWidth(*k, inner.w);
+          const float kh = naturalHeight(*k, kw);
+          const float x = alignX(*k, kw) + placement(*k->widget).offset.x * scale;
+          place(*k, Rect{x, top - kh, kw, kh}, childClip, opacity);
+          top -= kh + gap;
+        }
+        break;
+      case Placement::Stack::Horizontal: {
+        const auto widths = rowWidths(kids, p, inner.w);
+        float total = gap * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
+        for (float kw : widths) total += kw;
+        // A row narrower than its room sits as its first child's anchor says.
+        float x = inner.x;
+        if (!kids.empty())
+          x += std::max(0.0f, inner.w - total) * placement(*kids[0]->widget).anchorMin.x;
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+          const float kh =
+              std::min(inner.h > 0.0f ? inner.h : 1e9f, naturalHeight(*kids[i], widths[i]) > 0.0f
+                                                            ? naturalHeight(*kids[i], widths[i])
+                                                            : inner.h);
+          const float y = inner.y + (inner.h - kh) * 0.5f + shift;
+          place(*kids[i], Rect{x, y, widths[i], kh}, childClip, opacity);
+          x += widths[i] + gap;
+        }
+        break;
+      }
+      case Placement::Stack::Grid: {
+        const float cell = gridCell(p, inner.w);
+        const std::size_t cols = static_cast<std::size_t>(std::max(1, p.columns));
+        for (std::size_t row = 0; row * cols < kids.size(); ++row) {
+          const std::size_t end = std::min(kids.size(), (row + 1) * cols);
+          float rowH = 0.0f;
+          for (std::size_t i = row * cols; i < end; ++i)
+            rowH = std::max(rowH, naturalHeight(*kids[i], cell));
+          // A short last row is centred.
+          const float used = static_cast<float>(end - row * cols);
+          float x = inner.x + (static_cast<float>(cols) - used) * (cell + gap) * 0.5f;
+          for (std::size_t i = row * cols; i < end; ++i) {
+            place(*kids[i], Rect{x, top - rowH, cell, rowH}, childClip, opacity);
+            x += cell + gap;
+          }
+          top -= rowH + gap;
+        }
+        break;
+      }
+    }
+    // Children that are not widgets still see the panel's rectangle.
+    for (const auto& c : o.children()) {
+      if (c->active() && !c->widget) passThrough(*c, r, childClip, opacity);
+    }
+  }
+};
+
+void forget(Object& o) {
+  if (o.widget) o.widget->laidOut = false;
+  for (const auto& c : o.children()) forget(*c);
+}
+
+void collect(Object& o, std::vector<Object*>& out) {
+  if (!o.active()) return;
+  if (o.widget && o.widget->laidOut) out.push_back(&o);
+  for (const auto& c : o.children()) collect(*c, out);
+}
+
+}  // namespace
+
+void layoutInterface(World& world, TextMeasure& measure) {
+  const glm::vec2 screen = world.screenSize();
+  Layout l{measure, screen.y > screen.x, std::min(screen.x, screen.y) / 720.0f};
+  const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+  for (const auto& root : world.roots()) forget(*root);
+  for (const auto& root : world.roots()) {
+    if (!root->active()) continue;
+    if (root->widget)
+      l.place(*root, l.fromAnchors(*root, whole), whole, 1.0f);
+    else
+      l.passThrough(*root, whole, whole, 1.0f);
+  }
+}
+
+std::vector<Object*> interfaceObjects(const World& world) {
+  std::vector<Object*> out;
+  for (const auto& root : world.roots()) collect(*root, out);
+  std::stable_sort(out.begin(), out.end(), [](const Object* a, const Object* b) {
+    return a->widget->order < b->widget->order;
+  });
+  return out;
+}
+
+namespace {
+bool under(const Object& o, glm::vec2 point) {
+  const Widget& w = *o.widget;
+  return w.opacity > 0.05f && w.clip.contains(point) && w.rect.contains(point);
+}
+}  // namespace
+
+Object* interfaceHit(const World& world, glm::vec2 point) {
+  const auto objects = interfaceObjects(world);
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    Object& o = **it;
+    if (!under(o, point)) continue;
+    if (o.button) return &o;
+    if (o.widget->blocks && !textOnly(o.widget->style)) return &o;
+  }
+  return nullptr;
+}
+
+Object* scrollViewAt(const World& world, glm::vec2 point) {
+  const auto objects = interfaceObjects(world);
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    Object& o = **it;
+    if (under(o, point) && o.widget->placement(world.screenSize().y > world.screenSize().x).scroll)
+      return &o;
+  }
+  return nullptr;
+}
+
+void scrollBy(Object& view, float pixels) {
+  if (!view.widget || !std::isfinite(pixels)) return;
+  Widget& w = *view.widget;
+  w.scrollOffset = std::clamp(w.scrollOffset + pixels, 0.0f, w.scrollRoom);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+// A rectangle on the screen in pixels from the bottom-left corner, as every screen point of the
+// engine.
+struct Rect {
+  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+  float right() const { return x + w; }
+  float top() const { return y + h; }
+  bool contains(glm::vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  bool empty() const { return w <= 0.0f || h <= 0.0f; }
+  Rect intersect(const Rect& o) const;
+};
+
+// Where an interface object sits in its parent's rectangle and how it arranges its children, in
+// reference pixels: a screen's shorter side is 720 of them, whatever its shape or density.
+struct Placement {
+  // The anchors are fractions of the parent's rectangle from its bottom-left corner; apart
+  // they stretch the object with the parent, together they pin a point of it.
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};   // the point of the object placed at the anchor, fractions of its size
+  glm::vec2 size{0.0f};    // added to the anchors' span
+  glm::vec2 offset{0.0f};  // moves the pivot, y up
+
+  enum class Stack { None, Vertical, Horizontal, Grid };
+  Stack stack = Stack::None;
+  int columns = 1;          // a grid's columns
+  float spacing = 0.0f;     // between stacked children
+  glm::vec4 padding{0.0f};  // left, top, right, bottom, inside the rectangle
+  bool fit = false;         // the height follows the content (text, stacked children)
+  bool scroll = false;      // the children scroll inside the rectangle, clipped to it
+  float maxHeight = 0.0f;   // a fitted height stops here (0: no limit), then scrolls
+  float maxWidth = 0.0f;    // a stretched width stops here (0: no limit)
+};
+
+// An interface object: its placement for each screen shape, how the interface pass draws it,
+// and what the layout worked out for the current screen.
+struct Widget {
+  Placement landscape;
+  std::optional<Placement> portrait;  // a taller-than-wide screen; the landscape one otherwise
+  std::string style;                  // how it is drawn ("panel", "button", "heading", ...)
+  float textSize = 18.0f;             // reference pixels
+  enum class Align { Left, Center, Right } align = Align::Left;
+  bool markup = false;  // the label's text is the small markup of the text stack
+  bool blocks = true;   // a press on it stops here rather than reaching the models behind
+
+  // ---- worked out by layoutInterface ----
+  Rect rect;  // where it is drawn, after animation
+  Rect clip;  // what of it shows (scroll views clip their content)
+  bool laidOut = false;
+  float opacity = 1.0f;
+  float scale = 1.0f;          // screen pixels per reference pixel
+  float contentHeight = 0.0f;  // scroll views: the height of what they hold, pixels
+  float scrollOffset = 0.0f;   // scroll views: how far the content is scrolled up, pixels
+  float scrollRoom = 0.0f;     // scroll views: how far it can scroll
+  int order = 0;               // drawing order, back to front
+
+  const Placement& placement(bool portraitScreen) const {
+    return portraitScreen && portrait ? *portrait : landscape;
+  }
+};
+
+}  // namespace engine
