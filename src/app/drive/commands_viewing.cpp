@@ -4,6 +4,7 @@
 
 #include "app/drive/driver.hpp"
 #include "engine/binding.hpp"
+#include "engine/layout.hpp"
 #include "engine/transform.hpp"
 
 namespace drive {
@@ -65,6 +66,16 @@ void pressAt(Driver& d, const Args& a) {
   const float dx = a.has(4) ? a.number(4, "DX") : 0.0f;
   const float dy = a.has(5) ? a.number(5, "DY") : 0.0f;
   d.world();
+  // The interface lies over the models: a press on a shown control presses it, as the reader's
+  // finger would, and a press on a panel stops there.
+  if (engine::Object* hit = engine::interfaceHit(d.world(), at); hit && hit->button) {
+    const engine::Ref<engine::Object> control(hit->shared_from_this());
+    d.runFrame(d.dt, [&](engine::World& w) {
+      if (engine::Object* c = control.get()) w.press(*c);
+    });
+    if (frames > 1) holdPress(d, {}, at, frames - 1, dx, dy);
+    return;
+  }
   holdPress(d, {}, at, frames, dx, dy);
 }
 

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "engine/binding.hpp"
+#include "engine/picking.hpp"
 
 #ifndef ORRERY_PACKAGE_ID
 #define ORRERY_PACKAGE_ID "com.orrery.solarsystem"
@@ -97,8 +98,26 @@ void Driver::newRun(const engine::SceneDesc& scene) {
   platform_.java = java_.get();
   musicStarts = 0;
   pendingTouches.clear();
+  if (host_) host_->configure(platform_);
   world_ = std::make_unique<engine::World>(platform_, *this, &scenes_);
+  world_->pick = [this](glm::vec2 at) -> engine::Object* {
+    // A press on the interface never reaches the models behind it.
+    if (engine::interfaceHit(*world_, at)) return nullptr;
+    return engine::pickAt(*world_, at);
+  };
+  if (host_) {
+    const glm::ivec2 size = host_->screenSize();
+    screenWidth = size.x;
+    screenHeight = size.y;
+  }
+  world_->setScreenSize(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   world_->replaceScene(scene);
+  if (host_) host_->sceneReady(*world_);
+  layout();
+}
+
+void Driver::layout() {
+  if (world_) engine::layoutInterface(*world_, *measure_);
 }
 
 void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& action) {
@@ -109,6 +128,15 @@ void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& 
   w.beginFrame(frameDt);
   if (action) action(w);
   w.endFrame();
+  if (host_ && sceneChanged_) host_->sceneReady(w);
+  sceneChanged_ = false;
+  layout();
+  if (host_) {
+    host_->present(w);
+    const glm::ivec2 size = host_->screenSize();
+    screenWidth = size.x;
+    screenHeight = size.y;
+  }
 }
 
 // ---- names ----
@@ -175,6 +203,7 @@ void Driver::loadRequested(std::string_view scene) {
   log_.add(Json{{"e", "load"}, {"scene", scene}});
 }
 void Driver::loaded(std::string_view scene) {
+  sceneChanged_ = true;
   log_.add(Json{{"e", "loaded"}, {"scene", scene}});
 }
 void Driver::loadFailed(std::string_view scene, std::string_view why) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/drive/commands.hpp"
+#include "engine/layout.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/world.hpp"
 #include "platform/common/settings_file.hpp"
@@ -24,6 +25,25 @@ struct Options {
   std::filesystem::path content;
   std::optional<std::filesystem::path> settings;  // none: a fresh temporary file
   std::string packageId;
+};
+
+// What a host with a window adds to the driver, so that the same commands run against it: its
+// own platform services in each new run, its fonts for the layout, and a frame that is drawn
+// and shown. The headless driver has none.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Replaces recording stand-ins with the host's services (audio, ads, links) in a new run.
+  virtual void configure(engine::Platform& platform) = 0;
+  // A scene was made: the host prepares what it draws.
+  virtual void sceneReady(engine::World& world) = 0;
+  // A frame has run and the interface is laid out: the host draws it and takes in its window's
+  // events.
+  virtual void present(engine::World& world) = 0;
+  // Writes what the window shows to a PNG file; false with `error` when it cannot.
+  virtual bool screenshot(const std::string& path, std::string& error) = 0;
+  // The screen size the window has now.
+  virtual glm::ivec2 screenSize() const = 0;
 };
 
 // The headless host of the engine: runs scripts of commands against the real engine, the real
@@ -49,6 +69,13 @@ class Driver : public engine::Observer {
   platform::RecordingAudio& audio() { return *audio_; }
   void print(const Json& j);
   void warn(const std::string& message);
+  // A window host, when the commands run against a live window (orrery --script).
+  Host* host() const { return host_; }
+  void setHost(Host* host) { host_ = host; }
+  // How texts are measured for the interface layout; a rough measure until fonts are given.
+  void setMeasure(engine::TextMeasure* measure) { measure_ = measure ? measure : &rough_; }
+  // Lays the interface out for the current screen, as the last frame left the scene.
+  void layout();
 
   // Runs one frame of `dt` seconds; `action` runs at the point of a frame where a command's
   // press or animation event happens.
@@ -97,6 +124,10 @@ class Driver : public engine::Observer {
   std::unique_ptr<platform::RecordingBridge> java_;
   engine::Platform platform_;
   std::unique_ptr<engine::World> world_;
+  Host* host_ = nullptr;
+  engine::RoughMeasure rough_;
+  engine::TextMeasure* measure_ = &rough_;
+  bool sceneChanged_ = false;
 };
 
 // Splits a script line into words: spaces separate, double quotes group, a '#' that begins a

@@ -1,0 +1,68 @@
+// The interface layout as the driver sees it, scrolling, waiting, and what a window host adds.
+#include <cmath>
+
+#include "app/drive/driver.hpp"
+#include "engine/layout.hpp"
+
+namespace drive {
+namespace {
+
+Json rect(const engine::Rect& r) {
+  return Json::array({r.x, r.y, r.w, r.h});
+}
+
+// `layout` → {"layout":[{"path","rect":[x,y,w,h],"clip":[...],"style","control","opacity"}]}:
+// every shown interface object, back to front.
+void layout(Driver& d, const Args& a) {
+  a.expect(0, 0);
+  d.layout();
+  Json list = Json::array();
+  for (engine::Object* o : engine::interfaceObjects(d.world())) {
+    const engine::Widget& w = *o->widget;
+    Json e{{"path", o->path()}, {"rect", rect(w.rect)}, {"clip", rect(w.clip)},
+           {"style", w.style}, {"control", o->button.has_value()}, {"opacity", w.opacity}};
+    if (w.scrollRoom > 0.0f) e["scroll"] = Json::array({w.scrollOffset, w.scrollRoom});
+    list.push_back(std::move(e));
+  }
+  d.print(Json{{"layout", std::move(list)}});
+}
+
+// `scroll REF PIXELS`: scrolls a scroll view, as a wheel or a drag over it would. Runs no frame.
+void scroll(Driver& d, const Args& a) {
+  a.expect(2, 2);
+  engine::Object& o = d.object(a.words[1]);
+  const float px = a.number(2, "PIXELS");
+  if (!o.widget || !o.widget->placement(d.screenHeight > d.screenWidth).scroll) {
+    throw DriveError("scroll: \"" + a.words[1] + "\" is not a scroll view");
+  }
+  d.layout();
+  engine::scrollBy(o, px * o.widget->scale);
+}
+
+// `wait SECONDS`: frames of the driver's frame time until that much time has passed.
+void wait(Driver& d, const Args& a) {
+  a.expect(1, 1);
+  const float seconds = a.number(1, "SECONDS");
+  if (seconds < 0.0f || seconds > 3600.0f) throw DriveError("wait: SECONDS is from 0 to 3600");
+  const int frames = static_cast<int>(std::ceil(seconds / d.dt));
+  d.world();
+  for (int i = 0; i < frames; ++i) d.runFrame(d.dt);
+}
+
+// `screenshot PATH.png`: what the window shows now. Only against a window.
+void screenshot(Driver& d, const Args& a) {
+  a.expect(1, 1);
+  if (!d.host()) throw DriveError("screenshot: needs a window (orrery --script FILE)");
+  std::string error;
+  if (!d.host()->screenshot(a.words[1], error)) throw DriveError("screenshot: " + error);
+}
+
+const RegisterCommands registered{
+    {"layout", "layout", &layout},
+    {"scroll", "scroll REF PIXELS", &scroll},
+    {"wait", "wait SECONDS", &wait},
+    {"screenshot", "screenshot PATH.png", &screenshot},
+};
+
+}  // namespace
+}  // namespace drive

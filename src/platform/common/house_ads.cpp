@@ -1,0 +1,82 @@
+#include "platform/common/house_ads.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+std::vector<HouseCard> houseCards() {
+  return {
+      {"solar-system", "SolarSystem", "topic-solar-system", "The solar system",
+       "See every planet on its orbit, placed where it is today."},
+      {"planets", "PlanetsFull", "topic-planets", "The planets",
+       "Spin all nine worlds and look inside them."},
+      {"moons", "MoonsAll", "topic-moons", "The moons",
+       "Meet the ice worlds, volcano moons and hidden oceans."},
+      {"small-bodies", "smallBodiesF", "topic-small-bodies", "Small bodies",
+       "Comets, asteroids and dwarf planets are waiting."},
+      {"regions", "RegionMainMesket", "topic-regions", "Beyond the planets",
+       "Travel out to the Kuiper belt and the Oort cloud."},
+      {"sun", "StarScene", "topic-sun", "The Sun",
+       "Look inside the star that lights them all."},
+  };
+}
+
+void loadCardTexts(std::vector<HouseCard>& cards, const std::string& cardsFolder) {
+  for (auto& c : cards) {
+    std::ifstream in(cardsFolder + "/" + c.topic + ".md", std::ios::binary);
+    if (!in) continue;
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    if (!text.empty() && text.size() < 600) c.text = text;
+  }
+}
+
+HouseAds::HouseAds(std::vector<HouseCard> cards, Clock clock, bool enabled, Timing timing)
+    : cards_(std::move(cards)), clock_(std::move(clock)), enabled_(enabled && !cards_.empty()),
+      timing_(timing) {}
+
+void HouseAds::request() {
+  if (enabled_ && requestedAt_ < 0.0) requestedAt_ = clock_();
+}
+
+bool HouseAds::ready() const {
+  if (!enabled_ || showing_ || requestedAt_ < 0.0) return false;
+  const double now = clock_();
+  return now - requestedAt_ >= timing_.loadDelay && now - lastShown_ >= timing_.interval;
+}
+
+bool HouseAds::show(const std::string& currentScene) {
+  if (!ready()) return false;
+  // The next card in turn whose topic is not the screen the reader is on.
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    const std::size_t k = (next_ + i) % cards_.size();
+    if (cards_[k].scene == currentScene && cards_.size() > 1) continue;
+    current_ = k;
+    next_ = (k + 1) % cards_.size();
+    break;
+  }
+  showing_ = true;
+  shownAt_ = clock_();
+  lastShown_ = shownAt_;
+  requestedAt_ = -1.0;
+  return true;
+}
+
+bool HouseAds::closeShown() const {
+  return showing_ && clock_() - shownAt_ >= timing_.closeDelay;
+}
+
+void HouseAds::close() {
+  showing_ = false;
+}
+
+std::string HouseAds::accept() {
+  if (!showing_) return {};
+  showing_ = false;
+  return cards_[current_].scene;
+}
+
+}  // namespace platform
