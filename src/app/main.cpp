@@ -6,6 +6,9 @@
 
 #include "app/check.hpp"
 #include "app/drive/driver.hpp"
+#ifdef ORRERY_WINDOW
+#include "app/window/window_app.hpp"
+#endif
 
 namespace {
 
@@ -27,9 +30,26 @@ int usage(std::ostream& out, int status) {
   return status;
 }
 
+std::filesystem::path defaultAssets() {
+  std::error_code ec;
+  const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (!ec) {
+    const auto installed = exe.parent_path().parent_path() / "share" / "orrery" / "assets";
+    if (std::filesystem::is_directory(installed)) return installed;
+  }
+  return ORRERY_ASSET_DIR;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef ORRERY_WINDOW
+  // No command, or only options: the app in a window.
+  if (argc < 2 || (argv[1][0] == '-' && std::strcmp(argv[1], "--help") != 0 &&
+                   std::strcmp(argv[1], "-h") != 0 && std::strcmp(argv[1], "--version") != 0)) {
+    return app::windowMain(argc - 1, argv + 1, defaultContent(argv[0]), defaultAssets());
+  }
+#endif
   if (argc < 2) return usage(std::cerr, 2);
   const std::string command = argv[1];
   if (command == "drive") return drive::driveMain(argc - 2, argv + 2, defaultContent(argv[0]));

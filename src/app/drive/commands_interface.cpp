@@ -57,7 +57,16 @@ void screenshot(Driver& d, const Args& a) {
   if (!d.host()->screenshot(a.words[1], error)) throw DriveError("screenshot: " + error);
 }
 
+// `contact-sheet PATH.png`: every screenshot taken so far, in one image. Only against a window.
+void contactSheet(Driver& d, const Args& a) {
+  a.expect(1, 1);
+  if (!d.host()) throw DriveError("contact-sheet: needs a window (orrery --script FILE)");
+  std::string error;
+  if (!d.host()->contactSheet(a.words[1], error)) throw DriveError("contact-sheet: " + error);
+}
+
 const RegisterCommands registered{
+    {"contact-sheet", "contact-sheet PATH.png", &contactSheet},
     {"layout", "layout", &layout},
     {"scroll", "scroll REF PIXELS", &scroll},
     {"wait", "wait SECONDS", &wait},

@@ -44,6 +44,8 @@ class Host {
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
   // The screen size the window has now.
   virtual glm::ivec2 screenSize() const = 0;
+  // One image of every screenshot taken so far.
+  virtual bool contactSheet(const std::string& path, std::string& error) = 0;
 };
 
 // The headless host of the engine: runs scripts of commands against the real engine, the real

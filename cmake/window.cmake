@@ -1,0 +1,24 @@
+# The interface shared by every host with a screen (its look, its input, text measured with the
+# app's fonts) and the desktop window of `orrery`. Needs the text stack and the renderer.
+if(TARGET orrery_text)
+  add_library(orrery_measure STATIC src/interface/font_measure.cpp)
+  target_link_libraries(orrery_measure PUBLIC orrery_engine orrery_text)
+endif()
+if(TARGET orrery_render AND TARGET orrery_measure)
+  add_library(orrery_interface STATIC src/interface/interface_pass.cpp
+    src/interface/interface_input.cpp)
+  target_link_libraries(orrery_interface PUBLIC orrery_engine orrery_render orrery_measure
+    orrery_headless)
+  add_library(orrery_window OBJECT src/app/window/window_app.cpp src/app/window/png.cpp)
+  target_link_libraries(orrery_window PUBLIC orrery_drive orrery_interface orrery_desktop
+    SDL2::SDL2)
+  target_link_libraries(orrery PRIVATE orrery_window orrery_interface orrery_render
+    orrery_measure orrery_text orrery_desktop SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+  target_compile_definitions(orrery PRIVATE ORRERY_WINDOW=1)
+  if(TARGET orrery_assets)
+    add_dependencies(orrery orrery_assets)
+  endif()
+  if(TARGET orrery_fonts)
+    add_dependencies(orrery orrery_fonts)
+  endif()
+endif()

@@ -1,0 +1,426 @@
+// The app in a desktop window: SDL2 for the window, its events and sound, the shared renderer
+// and interface for what it draws, and the driver's engine host underneath, so that scripts
+// (--script FILE) run the driver's commands against the live window.
+#include "app/window/window_app.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/drive/driver.hpp"
+#include "app/window/png.hpp"
+#include "engine/world.hpp"
+#include "interface/font_measure.hpp"
+#include "interface/interface_input.hpp"
+#include "interface/interface_pass.hpp"
+#include "platform/common/house_ads.hpp"
+#include "platform/desktop/desktop_app.hpp"
+#include "platform/desktop/desktop_bridge.hpp"
+#include "platform/desktop/link_opener.hpp"
+#include "platform/desktop/sdl_audio.hpp"
+#include "platform/desktop/sdl_clipboard.hpp"
+#include "render/renderer.hpp"
+
+namespace app {
+
+namespace {
+
+struct WindowOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool ads = true;
+  std::optional<std::string> script;
+  std::filesystem::path content, assets;
+  std::optional<std::filesystem::path> settings;
+};
+
+std::filesystem::path settingsPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    base = std::filesystem::temp_directory_path();
+  }
+  return base / "orrery" / "settings.json";
+}
+
+int usage(std::ostream& out, int status) {
+  out << "usage: orrery [--size WxH] [--fullscreen] [--no-ads] [--script FILE] [--content DIR]\n"
+         "              [--assets DIR] [--settings FILE]\n";
+  return status;
+}
+
+// The window, its GL context and everything drawn in it; the driver's host.
+class WindowHost : public drive::Host {
+ public:
+  WindowHost(const WindowOptions& o) : options_(o) {}
+  ~WindowHost() override {
+    pass_.reset();
+    renderer_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot open a display: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Multisampling where the driver offers it; a plain window otherwise.
+    for (int samples : {4, 0}) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+      window_ = SDL_CreateWindow("Orrery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 options_.width, options_.height, flags);
+      if (window_) gl_ = SDL_GL_CreateContext(window_);
+      if (gl_) break;
+      if (window_) SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    if (!window_ || !gl_) {
+      error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_SetSwapInterval(options_.script ? 0 : 1);
+    SDL_SetWindowMinimumSize(window_, 320, 320);
+
+    std::string fontError;
+    fonts_ = interface::loadFonts(options_.assets.string(), fontError);
+    if (!fonts_.set.regular) {
+      error = fontError + " (run the build, which makes the assets)";
+      return false;
+    }
+    measure_ = std::make_unique<interface::FontMeasure>(fonts_.set);
+    render::Options ro;
+    ro.assets = options_.assets;
+    ro.content = options_.content;
+    renderer_ = std::make_unique<render::Renderer>(ro);
+    if (!renderer_->init(fonts_.set, error)) return false;
+    pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set);
+
+    audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
+    opener_ = std::make_unique<platform::LinkOpener>();
+    application_ = std::make_unique<platform::DesktopApplication>(platform::desktopPackageId(),
+                                                                  *opener_);
+    bridge_ = std::make_unique<platform::DesktopBridge>(
+        [](const std::string& t) { return platform::copyToClipboard(t); },
+        [this](const std::string& notice) {
+          notice_ = notice;
+          noticeUntil_ = clock_ + 2.5;
+        });
+    auto cards = platform::houseCards();
+    platform::loadCardTexts(cards, (options_.content / "texts" / "cards").string());
+    ads_ = std::make_unique<platform::HouseAds>(std::move(cards), [this] { return clock_; },
+                                                options_.ads);
+    auto scene = [this] { return driver_ ? driver_->world().sceneName() : std::string(); };
+    primary_ = std::make_unique<platform::HousePrimary>(*ads_, scene);
+    secondary_ = std::make_unique<platform::HouseSecondary>(*ads_, scene);
+    return true;
+  }
+
+  void attach(drive::Driver& d) {
+    driver_ = &d;
+    d.setMeasure(measure_.get());
+    d.setHost(this);
+  }
+
+  // ---- drive::Host ----
+  void configure(engine::Platform& p) override {
+    p.audio = audio_.get();
+    p.app = application_.get();
+    p.java = bridge_.get();
+    p.adPrimary = primary_.get();
+    p.adSecondary = secondary_.get();
+    audio_->setVolume(1.0f);
+  }
+
+  void sceneReady(engine::World& world) override {
+    renderer_->prepare(world);
+    pass_->sceneChanged();
+    input_.sceneChanged();
+  }
+
+  void present(engine::World& world) override {
+    clock_ += world.deltaTime();
+    pump(world);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer_->beginFrame(w, h);
+    renderer_->drawScene(world);
+    interface::InterfacePass::State state = input_.state();
+    if (clock_ < noticeUntil_) {
+      state.notice = notice_;
+      state.noticeOpacity = std::min(1.0f, static_cast<float>(noticeUntil_ - clock_) * 2.0f);
+    }
+    pass_->draw(world, state);
+    pass_->drawBanner(*ads_, world);
+    input_.setCard(ads_.get(), pass_->drawCard(*ads_, world, state));
+    renderer_->endFrame();
+    SDL_GL_SwapWindow(window_);
+  }
+
+  bool screenshot(const std::string& path, std::string& error) override {
+    int w = 0, h = 0;
+    const auto pixels = renderer_->readPixels(w, h);
+    if (!writePng(path, pixels, w, h, error)) return false;
+    shots_.push_back(path);
+    return true;
+  }
+
+  glm::ivec2 screenSize() const override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+  }
+
+  bool contactSheet(const std::string& path, std::string& error) override {
+    return writeContactSheet(path, shots_, 4, 480, error);
+  }
+  bool closed() const { return closed_; }
+  bool quitRequested() const { return application_->quitRequested(); }
+  interface::InterfaceInput& input() { return input_; }
+
+  // The window's events since the last frame, into the interface's input.
+  void pump(engine::World& world) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const float sx = ww ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    auto at = [&](int x, int y) {
+      return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy);
+    };
+    std::vector<engine::Touch> touches;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          closed_ = true;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            input_.pointerDown(world, at(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            input_.pointerUp(world, at(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID) input_.pointerMove(world, at(e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEWHEEL: {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const float lines = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+          input_.wheel(world, at(mx, my), e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -lines : lines);
+          break;
+        }
+        case SDL_MULTIGESTURE:
+          // A trackpad pinch; the touch screen's own fingers come as finger events.
+          if (e.mgesture.numFingers == 2 && std::abs(e.mgesture.dDist) > 0.002f) {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            input_.pinch(world, at(mx, my), 1.0f + e.mgesture.dDist * 4.0f);
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          const glm::vec2 p(e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh));
+          engine::Touch t;
+          t.id = static_cast<int>(e.tfinger.fingerId);
+          t.position = p;
+          t.delta = glm::vec2(e.tfinger.dx * static_cast<float>(dw), -e.tfinger.dy * static_cast<float>(dh));
+          t.phase = e.type == SDL_FINGERDOWN ? engine::Touch::Phase::Began
+                    : e.type == SDL_FINGERUP ? engine::Touch::Phase::Ended
+                                             : engine::Touch::Phase::Moved;
+          fingers(world, t, touches);
+          break;
+        }
+        case SDL_KEYDOWN: {
+          const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+          using K = interface::InterfaceInput::Key;
+          switch (e.key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+              if (!e.key.repeat) input_.key(world, K::Back, shift);
+              break;
+            case SDLK_TAB: input_.key(world, K::Tab, shift); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: input_.key(world, K::Enter, shift); break;
+            case SDLK_SPACE: input_.key(world, K::Space, shift); break;
+            case SDLK_UP: input_.key(world, K::Up, shift); break;
+            case SDLK_DOWN: input_.key(world, K::Down, shift); break;
+            case SDLK_PAGEUP: input_.key(world, K::PageUp, shift); break;
+            case SDLK_PAGEDOWN: input_.key(world, K::PageDown, shift); break;
+            case SDLK_HOME: input_.key(world, K::Home, shift); break;
+            case SDLK_END: input_.key(world, K::End, shift); break;
+            default: break;
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    if (!touches.empty()) input_.touches(std::move(touches));
+  }
+
+ private:
+  // Touch screen fingers: the touches of the frame, ordered by id with the first finger first,
+  // and the first finger also as the interface's pointer, so a tap presses a control.
+  void fingers(engine::World& world, engine::Touch t, std::vector<engine::Touch>& touches) {
+    if (t.phase == engine::Touch::Phase::Began && firstFinger_ < 0) firstFinger_ = t.id;
+    if (t.id == firstFinger_) {
+      if (t.phase == engine::Touch::Phase::Began) input_.pointerDown(world, t.position);
+      if (t.phase == engine::Touch::Phase::Moved) input_.pointerMove(world, t.position);
+      if (t.phase == engine::Touch::Phase::Ended) {
+        input_.pointerUp(world, t.position);
+        firstFinger_ = -1;
+      }
+    }
+    for (auto& k : touches) {
+      if (k.id == t.id) {
+        k.position = t.position;
+        k.delta += t.delta;
+        if (t.phase != engine::Touch::Phase::Moved) k.phase = t.phase;
+        return;
+      }
+    }
+    touches.push_back(t);
+    std::stable_sort(touches.begin(), touches.end(), [&](const engine::Touch& a, const engine::Touch& b) {
+      return (a.id == firstFinger_) > (b.id == firstFinger_);
+    });
+  }
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  interface::LoadedFonts fonts_;
+  std::unique_ptr<interface::FontMeasure> measure_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<interface::InterfacePass> pass_;
+  interface::InterfaceInput input_;
+  std::unique_ptr<platform::SdlAudio> audio_;
+  std::unique_ptr<platform::LinkOpener> opener_;
+  std::unique_ptr<platform::DesktopApplication> application_;
+  std::unique_ptr<platform::DesktopBridge> bridge_;
+  std::unique_ptr<platform::HouseAds> ads_;
+  std::unique_ptr<platform::HousePrimary> primary_;
+  std::unique_ptr<platform::HouseSecondary> secondary_;
+  drive::Driver* driver_ = nullptr;
+  double clock_ = 0.0;
+  std::string notice_;
+  double noticeUntil_ = -1.0;
+  bool closed_ = false;
+  int firstFinger_ = -1;
+  std::vector<std::string> shots_;
+};
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t a = 0, b = 0;
+    w = std::stoi(s.substr(0, x), &a);
+    h = std::stoi(s.substr(x + 1), &b);
+    return a == x && b == s.size() - x - 1 && w >= 160 && h >= 160 && w <= 16384 && h <= 16384;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int windowMain(int argc, char** argv, const std::filesystem::path& content,
+               const std::filesystem::path& assets) {
+  WindowOptions o;
+  o.content = content;
+  o.assets = assets;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--size") {
+      const char* v = value();
+      if (!v || !parseSize(v, o.width, o.height)) {
+        std::cerr << "orrery: --size takes WxH, such as 1280x720 or 720x1280\n";
+        return 2;
+      }
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--no-ads") {
+      o.ads = false;
+    } else if (a == "--script" || a == "--content" || a == "--assets" || a == "--settings") {
+      const char* v = value();
+      if (!v) return usage(std::cerr, 2);
+      if (a == "--script") o.script = v;
+      if (a == "--content") o.content = v;
+      if (a == "--assets") o.assets = v;
+      if (a == "--settings") o.settings = v;
+    } else {
+      std::cerr << "orrery: unknown option \"" << a << "\"\n";
+      return usage(std::cerr, 2);
+    }
+  }
+
+  WindowHost host(o);
+  std::string error;
+  if (!host.open(error)) {
+    std::cerr << "orrery: " << error << "\n";
+    return 1;
+  }
+  drive::Options dopt;
+  dopt.content = o.content;
+  dopt.settings = o.settings ? *o.settings : settingsPath();
+  drive::Driver driver(dopt, std::cout, std::cerr);
+  host.attach(driver);
+
+  if (o.script) {
+    std::ifstream in(*o.script);
+    if (!in) {
+      std::cerr << "orrery: cannot read script " << *o.script << ": " << std::strerror(errno) << "\n";
+      return 2;
+    }
+    return driver.run(in);
+  }
+
+  try {
+    driver.execute("start MainMenuFinal");
+  } catch (const std::exception& e) {
+    std::cerr << "orrery: " << e.what() << "\n";
+    return 1;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!host.closed() && !host.quitRequested()) {
+    const auto now = Clock::now();
+    const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+    last = now;
+    engine::World& world = driver.world();
+    host.input().fill(world, driver.pendingTouches);
+    driver.runFrame(dt, [&](engine::World& w) { host.input().pressControls(w); });
+    // An interactive session keeps no event history: nothing prints it.
+    driver.log().take();
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,255 @@
+#include "interface/interface_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/layout.hpp"
+#include "engine/object.hpp"
+#include "engine/world.hpp"
+#include "platform/common/house_ads.hpp"
+
+namespace interface {
+
+namespace {
+
+// A press that travels further than this is a drag, not a tap.
+constexpr float kTapSlop = 12.0f;
+
+engine::Ref<engine::Object> refTo(engine::Object* o) {
+  return o ? engine::Ref<engine::Object>(o->shared_from_this()) : engine::Ref<engine::Object>();
+}
+
+bool cardShowing(const platform::HouseAds* ads) {
+  return ads && ads->showing();
+}
+
+// The controls a reader can reach now, in reading order (the layout's drawing order), front
+// panels' controls only when a modal covers the rest.
+std::vector<engine::Object*> reachable(const engine::World& world) {
+  std::vector<engine::Object*> out;
+  const glm::vec2 screen = world.screenSize();
+  for (engine::Object* o : engine::interfaceObjects(world)) {
+    const engine::Widget& w = *o->widget;
+    if (!o->button || w.opacity < 0.05f || w.clip.empty()) continue;
+    const glm::vec2 c(w.rect.x + w.rect.w * 0.5f, w.rect.y + w.rect.h * 0.5f);
+    if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) continue;
+    // Only what a press at its centre would reach: nothing covers it.
+    if (engine::interfaceHit(world, c) != o) continue;
+    out.push_back(o);
+  }
+  return out;
+}
+
+}  // namespace
+
+void InterfaceInput::pointerDown(engine::World& world, glm::vec2 at) {
+  pointer_ = last_ = downAt_ = at;
+  held_ = true;
+  moved_ = 0.0f;
+  scrolling_ = false;
+  focused_.reset();  // a pointer takes over from the keyboard
+  if (cardShowing(ads_)) return;
+  engine::Object* hit = engine::interfaceHit(world, at);
+  pressed_ = refTo(hit && hit->button ? hit : nullptr);
+  scrollView_ = refTo(engine::scrollViewAt(world, at));
+  modelPress_ = hit == nullptr;
+  beganThisFrame_ = modelPress_;
+}
+
+void InterfaceInput::pointerMove(engine::World& world, glm::vec2 at) {
+  delta_ += at - pointer_;
+  pointer_ = at;
+  if (held_) moved_ = std::max(moved_, glm::distance(at, downAt_));
+  if (cardShowing(ads_)) return;
+  if (held_ && !modelPress_) {
+    if (engine::Object* view = scrollView_.get(); view && moved_ > kTapSlop) {
+      scrolling_ = true;
+      engine::scrollBy(*view, at.y - last_.y);
+    }
+    last_ = at;
+    return;
+  }
+  engine::Object* hit = held_ ? nullptr : engine::interfaceHit(world, at);
+  hovered_ = refTo(hit && hit->button ? hit : nullptr);
+}
+
+void InterfaceInput::pointerUp(engine::World& world, glm::vec2 at) {
+  pointer_ = at;
+  if (cardShowing(ads_) && held_) {
+    if (card_.closeShown && card_.close.contains(at)) {
+      ads_->close();
+    } else if (card_.accept.contains(at)) {
+      const std::string scene = ads_->accept();
+      if (!scene.empty()) world.loadScene(scene);
+    }
+  } else if (engine::Object* c = pressed_.get(); c && !scrolling_ && moved_ <= kTapSlop) {
+    if (engine::interfaceHit(world, at) == c) toPress_.push_back(pressed_);
+  }
+  held_ = false;
+  modelPress_ = false;
+  pressed_.reset();
+  scrollView_.reset();
+  scrolling_ = false;
+}
+
+void InterfaceInput::wheel(engine::World& world, glm::vec2 at, float lines) {
+  if (cardShowing(ads_) || !std::isfinite(lines)) return;
+  if (engine::Object* view = engine::scrollViewAt(world, at)) {
+    engine::scrollBy(*view, -lines * 48.0f * view->widget->scale);
+    return;
+  }
+  if (engine::interfaceHit(world, at)) return;
+  pinch(world, at, std::pow(1.1f, lines));
+}
+
+void InterfaceInput::pinch(engine::World&, glm::vec2 at, float factor) {
+  if (!std::isfinite(factor) || factor <= 0.0f) return;
+  // Two fingers around the pointer: the first stays put, the second moves, so the pointer axes
+  // (which the first finger drives) do not turn the model under it.
+  constexpr float kSpan = 100.0f;
+  engine::Touch a{0, engine::Touch::Phase::Began, at - glm::vec2(kSpan, 0.0f), glm::vec2(0.0f)};
+  engine::Touch b{1, engine::Touch::Phase::Began, at + glm::vec2(kSpan, 0.0f), glm::vec2(0.0f)};
+  pinch_ = {a, b};
+  a.phase = engine::Touch::Phase::Stationary;
+  b.phase = engine::Touch::Phase::Moved;
+  const float d = 2.0f * kSpan * factor - 2.0f * kSpan;
+  b.position += glm::vec2(d, 0.0f);
+  b.delta = glm::vec2(d, 0.0f);
+  pinch_.push_back(a);
+  pinch_.push_back(b);
+  pinchFrames_ = 2;
+}
+
+void InterfaceInput::key(engine::World& world, Key k, bool shift) {
+  if (cardShowing(ads_)) {
+    if (k == Key::Back && card_.closeShown) ads_->close();
+    if (k == Key::Tab) cardFocus_ = (cardFocus_ + 1) % (card_.closeShown ? 2 : 1);
+    if (k == Key::Enter || k == Key::Space) {
+      if (cardFocus_ == 1 && card_.closeShown) {
+        ads_->close();
+      } else {
+        const std::string scene = ads_->accept();
+        if (!scene.empty()) world.loadScene(scene);
+      }
+      cardFocus_ = -1;
+    }
+    return;
+  }
+  switch (k) {
+    case Key::Back:
+      back_ = true;
+      return;
+    case Key::Tab: {
+      const auto controls = reachable(world);
+      if (controls.empty()) {
+        focused_.reset();
+        return;
+      }
+      auto it = std::find(controls.begin(), controls.end(), focused_.get());
+      std::ptrdiff_t i = it == controls.end() ? (shift ? 0 : -1) : it - controls.begin();
+      const auto n = static_cast<std::ptrdiff_t>(controls.size());
+      i = shift ? (i - 1 + n) % n : (i + 1) % n;
+      focused_ = refTo(controls[static_cast<std::size_t>(i)]);
+      return;
+    }
+    case Key::Enter:
+    case Key::Space:
+      if (engine::Object* f = focusedObject(world)) toPress_.push_back(refTo(f));
+      return;
+    default:
+      break;
+  }
+  // Keys that scroll the text under the pointer, or the only one on screen.
+  engine::Object* view = engine::scrollViewAt(world, pointer_);
+  if (!view) {
+    for (engine::Object* o : engine::interfaceObjects(world)) {
+      if (o->widget->scrollRoom > 0.0f) view = o;
+    }
+  }
+  if (!view) return;
+  const float page = view->widget->rect.h * 0.85f;
+  const float line = 48.0f * view->widget->scale;
+  float by = 0.0f;
+  if (k == Key::Down) by = line;
+  if (k == Key::Up) by = -line;
+  if (k == Key::PageDown) by = page;
+  if (k == Key::PageUp) by = -page;
+  if (k == Key::Home) by = -1e7f;
+  if (k == Key::End) by = 1e7f;
+  engine::scrollBy(*view, by);
+}
+
+engine::Object* InterfaceInput::focusedObject(engine::World& world) const {
+  engine::Object* f = focused_.get();
+  if (!f || !f->shown() || !f->widget || !f->widget->laidOut) return nullptr;
+  (void)world;
+  return f;
+}
+
+void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touches) {
+  engine::Input& in = world.input();
+  if (back_) {
+    in.backDown = true;
+    in.backHeld = true;
+  } else {
+    in.backHeld = false;
+  }
+  back_ = false;
+  touches = std::move(touches_);
+  touches_.clear();
+  if (pinchFrames_ > 0) {
+    // One frame of fingers down, one of the second finger moving.
+    const std::size_t from = pinchFrames_ == 2 ? 0 : 2;
+    touches.assign(pinch_.begin() + static_cast<std::ptrdiff_t>(from),
+                   pinch_.begin() + static_cast<std::ptrdiff_t>(from + 2));
+    --pinchFrames_;
+    // The host holds the pointer for these frames, so the fingers do not press a model.
+    in.pointerHeld = true;
+    in.pointerDown = false;
+    in.pressFromTouch = false;
+    in.mouseX = in.mouseY = 0.0f;
+    return;
+  }
+  if (cardShowing(ads_)) {
+    in.pointerHeld = false;
+    return;
+  }
+  const bool touchDriven = !touches.empty() && !held_;
+  if (touchDriven) return;  // the first touch drives the pointer (Input::pointerFromFirstTouch)
+  in.pointer = pointer_;
+  in.pointerDown = beganThisFrame_;
+  in.pointerHeld = held_ && modelPress_;
+  in.pressFromTouch = false;
+  in.mouseX = modelPress_ && held_ ? delta_.x * in.axisPerPixel : 0.0f;
+  in.mouseY = modelPress_ && held_ ? delta_.y * in.axisPerPixel : 0.0f;
+  beganThisFrame_ = false;
+  delta_ = glm::vec2(0.0f);
+}
+
+void InterfaceInput::pressControls(engine::World& world) {
+  auto presses = std::move(toPress_);
+  toPress_.clear();
+  for (const auto& r : presses) {
+    if (engine::Object* c = r.get()) world.press(*c);
+  }
+}
+
+void InterfaceInput::sceneChanged() {
+  pressed_.reset();
+  hovered_.reset();
+  focused_.reset();
+  scrollView_.reset();
+  toPress_.clear();
+  held_ = false;
+  modelPress_ = false;
+}
+
+InterfacePass::State InterfaceInput::state() const {
+  InterfacePass::State s;
+  s.hovered = hovered_.get();
+  s.pressed = pressed_.get();
+  s.focused = focused_.get();
+  return s;
+}
+
+}  // namespace interface

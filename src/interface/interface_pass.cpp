@@ -1,0 +1,302 @@
+#include "interface/interface_pass.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/object.hpp"
+#include "engine/world.hpp"
+#include "platform/common/house_ads.hpp"
+
+namespace interface {
+
+namespace {
+
+using render::Color;
+using render::hex;
+using render::RectF;
+
+// The palette of the visual brief.
+const Color kGlass = hex(0x0E1430, 0.85f);
+const Color kGlassBorder{1.0f, 1.0f, 1.0f, 0.12f};
+const Color kText = hex(0xEEF2FF);
+const Color kTextSoft = hex(0xB4BEDC);
+const Color kAccent = hex(0x4FD1FF);
+const Color kAmber = hex(0xFFB547);
+const Color kOutline = hex(0x02040C, 0.9f);
+const Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
+RectF rf(const engine::Rect& r) {
+  return RectF{r.x, r.y, r.w, r.h};
+}
+
+Color alpha(Color c, float a) {
+  c.a *= a;
+  return c;
+}
+
+bool isTextStyle(const std::string& s) {
+  return s == "title" || s == "subtitle" || s == "heading" || s == "body" || s == "caption" ||
+         s == "label" || s == "hint" || s.empty();
+}
+
+struct TextLook {
+  text::Face face = text::Face::Regular;
+  Color color = kText;
+};
+
+TextLook lookOf(const std::string& style) {
+  if (style == "title" || style == "heading") return {text::Face::Bold, kText};
+  if (style == "subtitle" || style == "hint" || style == "caption") return {text::Face::Regular, kTextSoft};
+  if (style == "primary") return {text::Face::Bold, hex(0x061226)};
+  if (style == "button" || style == "tile" || style == "row") return {text::Face::Bold, kText};
+  return {};
+}
+
+text::Align alignOf(engine::Widget::Align a) {
+  switch (a) {
+    case engine::Widget::Align::Center:
+      return text::Align::Center;
+    case engine::Widget::Align::Right:
+      return text::Align::Right;
+    default:
+      return text::Align::Left;
+  }
+}
+
+// A picture name that stands for a drawn icon ("icon-close" → "close").
+std::string iconName(const std::string& picture) {
+  return picture.rfind("icon-", 0) == 0 ? picture.substr(5) : std::string();
+}
+
+bool isStyleImage(const std::string& picture) {
+  return picture == "button" || picture == "panel-glass" || picture.empty();
+}
+
+}  // namespace
+
+std::size_t InterfacePass::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<std::string>()(k.text);
+  auto mix = [&](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<float>()(k.width));
+  mix(std::hash<float>()(k.size));
+  mix(static_cast<std::size_t>(k.face * 4 + k.align + (k.markup ? 16 : 0)));
+  return h;
+}
+
+InterfacePass::InterfacePass(render::Renderer& renderer, const text::FontSet& fonts)
+    : r_(renderer), fonts_(fonts) {}
+
+const text::Block& InterfacePass::block(const std::string& s, bool markup, float width, float size,
+                                        text::Face face, text::Align align) {
+  Key key{s, markup, std::round(width), size, static_cast<int>(face), static_cast<int>(align)};
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  if (cache_.size() > 4000) cache_.clear();  // a long session never piles texts up
+  text::Style style;
+  style.size = size;
+  style.markup = markup;
+  style.face = face;
+  style.align = align;
+  return cache_.emplace(std::move(key), text::layout(fonts_, s, std::max(1.0f, width), style))
+      .first->second;
+}
+
+void InterfacePass::drawText(const engine::Object& o, const engine::Rect& inner, float opacity) {
+  if (!o.label || o.label->text.empty() || inner.w <= 0.0f) return;
+  const engine::Widget& w = *o.widget;
+  const TextLook look = lookOf(w.style);
+  const float size = w.textSize * w.scale;
+  const text::Block& b = block(o.label->text, w.markup, inner.w, size, look.face, alignOf(w.align));
+  float top = inner.top();
+  const bool scrolls = w.placement(false).scroll || (w.portrait && w.portrait->scroll);
+  if (scrolls) {
+    top += w.scrollOffset;
+  } else if (!w.markup && b.height < inner.h) {
+    // Short texts sit in the middle of their box, as on a button.
+    top = inner.y + (inner.h + b.height) * 0.5f;
+  }
+  // Text placed over the models keeps an outline so it reads over any background.
+  const bool overScene = isTextStyle(w.style);
+  // The block's x is its own left edge; centred and right-aligned lines are placed within it.
+  r_.text(b, inner.x, top, alpha(look.color, opacity), overScene ? alpha(kOutline, opacity) : kClear,
+          overScene ? std::max(1.0f, 1.5f * w.scale) : 0.0f);
+}
+
+void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
+  const engine::Widget& w = *o.widget;
+  const float s = w.scale;
+  const float op = w.opacity;
+  if (op <= 0.01f) return;
+  r_.setOpacity(op);
+  const RectF rect = rf(w.rect);
+  const engine::Placement& p = w.placement(false);
+  engine::Rect inner{w.rect.x + p.padding.x * s, w.rect.y + p.padding.w * s,
+                     w.rect.w - (p.padding.x + p.padding.z) * s,
+                     w.rect.h - (p.padding.y + p.padding.w) * s};
+  const bool control = o.button.has_value();
+  const bool hovered = state.hovered == &o, pressed = state.pressed == &o;
+  const std::string picture = o.image ? o.image->picture : std::string();
+  const std::string icon = iconName(picture);
+  const bool hasPicture = !icon.empty() ? false : (!isStyleImage(picture) && r_.hasPicture(picture));
+  const std::string& style = w.style;
+
+  if (style == "dim") {
+    r_.panel(rect, 0.0f, Color{0.0f, 0.0f, 0.02f, 0.45f}, kClear, 0.0f, 0.0f);
+  } else if (style == "panel" || style == "card" || style == "sheet" || style == "reading") {
+    if (style == "reading") {
+      // The model turns on behind a reading panel, dimmed.
+      const engine::Rect screen{0.0f, 0.0f, 1e5f, 1e5f};
+      r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, 0.4f}, kClear, 0.0f, 0.0f);
+    }
+    r_.panel(rect, 16.0f * s, kGlass, kGlassBorder, std::max(1.0f, s), 22.0f * s);
+  } else if (style == "strip") {
+    r_.panel(rect, 0.0f, Color{0.01f, 0.02f, 0.06f, 0.78f}, kClear, 0.0f, 0.0f);
+  } else if (style == "button" || style == "primary" || style == "row" || style == "tile" ||
+             style == "round") {
+    const float radius = style == "round" ? std::min(rect.w, rect.h) * 0.5f
+                         : style == "tile" ? 16.0f * s
+                         : style == "row"  ? 12.0f * s
+                                           : std::min(rect.h * 0.5f, 26.0f * s);
+    Color fill = style == "primary" ? kAccent : Color{0.31f, 0.82f, 1.0f, 0.10f};
+    if (style == "tile" || style == "row") fill = hex(0x18224A, 0.78f);
+    if (style == "round") fill = hex(0x0E1430, 0.82f);
+    if (hovered) fill = style == "primary" ? hex(0x8BE3FF) : Color{0.31f, 0.82f, 1.0f, 0.22f};
+    if (pressed) fill = style == "primary" ? hex(0x2AA8D8) : Color{0.31f, 0.82f, 1.0f, 0.34f};
+    const Color border = style == "primary" ? kClear : Color{0.31f, 0.82f, 1.0f, hovered ? 0.7f : 0.35f};
+    r_.panel(rect, radius, fill, border, std::max(1.0f, s), style == "round" || style == "tile" ? 10.0f * s : 4.0f * s);
+  }
+
+  // The picture or icon, then the text beside or below it.
+  const bool hasText = o.label && !o.label->text.empty();
+  if (hasPicture) {
+    if (style == "tile") {
+      const float side = std::min(inner.w, inner.h - (hasText ? 34.0f * s : 0.0f));
+      const RectF pic{inner.x + (inner.w - side) * 0.5f, inner.top() - side, side, side};
+      r_.picture(picture, pic, Color{}, true, true);
+      inner.h -= side + 6.0f * s;
+    } else if (style == "row" || (control && hasText)) {
+      const float side = std::min(inner.h, 64.0f * s);
+      r_.picture(picture, RectF{inner.x, inner.y + (inner.h - side) * 0.5f, side, side}, Color{}, true, true);
+      inner.x += side + 14.0f * s;
+      inner.w -= side + 14.0f * s;
+    } else {
+      r_.picture(picture, rf(w.rect), Color{}, style != "letterbox", style == "round");
+    }
+  } else if (!icon.empty() && r_.hasIcon(icon)) {
+    const Color ic = style == "primary" ? hex(0x061226) : (icon == "star" ? kAmber : kAccent);
+    if (hasText && style != "tile") {
+      const float side = std::min(inner.h, 26.0f * s);
+      r_.icon(icon, RectF{inner.x, inner.y + (inner.h - side) * 0.5f, side, side}, ic);
+      inner.x += side + 12.0f * s;
+      inner.w -= side + 12.0f * s;
+    } else if (style == "tile") {
+      const float side = std::min(inner.w, inner.h - 34.0f * s) * 0.6f;
+      r_.icon(icon, RectF{inner.x + (inner.w - side) * 0.5f, inner.top() - side - 8.0f * s, side, side}, ic);
+      inner.h -= side + 14.0f * s;
+    } else {
+      const float side = std::min(inner.w, inner.h) * 0.62f;
+      r_.icon(icon, RectF{inner.x + (inner.w - side) * 0.5f, inner.y + (inner.h - side) * 0.5f, side, side}, ic);
+    }
+  }
+  if (hasText && !(control && (style == "round" || style == "icon"))) {
+    if (w.clip.w > 0.0f) r_.pushClip(rf(w.clip));
+    drawText(o, inner, 1.0f);
+    if (w.clip.w > 0.0f) r_.popClip();
+  }
+  if (state.focused == &o) {
+    const float g = 3.0f * s;
+    const RectF ring{rect.x - g, rect.y - g, rect.w + 2 * g, rect.h + 2 * g};
+    const float radius = style == "round" ? ring.h * 0.5f : std::min(ring.h * 0.5f, 18.0f * s);
+    r_.panel(ring, radius, kClear, kAccent, 2.5f * s, 0.0f);
+  }
+  r_.setOpacity(1.0f);
+}
+
+void InterfacePass::drawNameLabels(const engine::World& world) {
+  const float s = std::min(world.screenSize().x, world.screenSize().y) / 720.0f;
+  std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
+    if (!o.active()) return;
+    if (o.widget) return;  // interface objects are drawn by the layout pass
+    if (o.label && !o.label->text.empty() && o.label->position.z > 0.0f) {
+      const text::Block& b = block(o.label->text, false, 1e4f, 17.0f * s, text::Face::Bold, text::Align::Left);
+      r_.text(b, o.label->position.x - b.width * 0.5f, o.label->position.y + b.height * 0.5f, kText,
+              kOutline, 2.0f * s);
+    }
+    for (const auto& c : o.children()) walk(*c);
+  };
+  for (const auto& root : world.roots()) walk(*root);
+}
+
+void InterfacePass::draw(const engine::World& world, const State& state) {
+  drawNameLabels(world);
+  for (engine::Object* o : engine::interfaceObjects(world)) {
+    const engine::Rect& clip = o->widget->clip;
+    if (clip.w <= 0.0f || clip.h <= 0.0f) continue;
+    drawWidget(*o, state);
+  }
+  if (!state.notice.empty() && state.noticeOpacity > 0.0f) {
+    const float s = std::min(world.screenSize().x, world.screenSize().y) / 720.0f;
+    const text::Block& b = block(state.notice, false, 1e4f, 18.0f * s, text::Face::Bold, text::Align::Left);
+    const float w = b.width + 40.0f * s, h = 52.0f * s;
+    const RectF r{(world.screenSize().x - w) * 0.5f, 96.0f * s, w, h};
+    r_.setOpacity(state.noticeOpacity);
+    r_.panel(r, h * 0.5f, kGlass, Color{0.31f, 0.82f, 1.0f, 0.5f}, s, 12.0f * s);
+    r_.text(b, r.x + 20.0f * s, r.y + (h + b.height) * 0.5f, kText, kClear, 0.0f);
+    r_.setOpacity(1.0f);
+  }
+}
+
+InterfacePass::CardControls InterfacePass::drawCard(const platform::HouseAds& ads,
+                                                    const engine::World& world,
+                                                    const State& state) {
+  CardControls c;
+  const platform::HouseCard* card = ads.showing();
+  if (!card) return c;
+  const glm::vec2 screen = world.screenSize();
+  const float s = std::min(screen.x, screen.y) / 720.0f;
+  r_.panel(RectF{0, 0, screen.x, screen.y}, 0.0f, hex(0x070B1A, 0.96f), kClear, 0.0f, 0.0f);
+  const bool portrait = screen.y > screen.x;
+  const float cw = std::min(screen.x - 48.0f * s, (portrait ? 640.0f : 720.0f) * s);
+  const float ch = std::min(screen.y - 48.0f * s, (portrait ? 900.0f : 620.0f) * s);
+  const RectF cr{(screen.x - cw) * 0.5f, (screen.y - ch) * 0.5f, cw, ch};
+  r_.panel(cr, 20.0f * s, kGlass, kGlassBorder, s, 30.0f * s);
+  const float pad = 32.0f * s;
+  const float pic = std::min(cw - 2 * pad, ch * 0.5f);
+  r_.picture(card->picture, RectF{cr.x + (cw - pic) * 0.5f, cr.y + ch - pad - pic, pic, pic}, Color{}, true, true);
+  float y = cr.y + ch - pad - pic - 24.0f * s;
+  const text::Block& t = block(card->title, false, cw - 2 * pad, 30.0f * s, text::Face::Bold, text::Align::Center);
+  r_.text(t, cr.x + pad, y, kText, kClear, 0.0f);
+  y -= t.height + 12.0f * s;
+  const text::Block& b = block(card->text, true, cw - 2 * pad, 20.0f * s, text::Face::Regular, text::Align::Center);
+  r_.text(b, cr.x + pad, y, kTextSoft, kClear, 0.0f);
+  const float bw = std::min(cw - 2 * pad, 320.0f * s), bh = 56.0f * s;
+  c.accept = engine::Rect{cr.x + (cw - bw) * 0.5f, cr.y + pad, bw, bh};
+  const bool accHover = state.hovered == nullptr && state.focused == nullptr;
+  (void)accHover;
+  r_.panel(rf(c.accept), bh * 0.5f, kAccent, kClear, 0.0f, 6.0f * s);
+  const text::Block& a = block("Take me there", false, bw, 20.0f * s, text::Face::Bold, text::Align::Center);
+  r_.text(a, c.accept.x, c.accept.y + (bh + a.height) * 0.5f, hex(0x061226), kClear, 0.0f);
+  c.closeShown = ads.closeShown();
+  if (c.closeShown) {
+    const float side = 48.0f * s;
+    c.close = engine::Rect{cr.x + cw - side - 12.0f * s, cr.y + ch - side - 12.0f * s, side, side};
+    r_.panel(rf(c.close), side * 0.5f, hex(0x18224A, 0.9f), Color{0.31f, 0.82f, 1.0f, 0.4f}, s, 0.0f);
+    r_.icon("close", RectF{c.close.x + side * 0.25f, c.close.y + side * 0.25f, side * 0.5f, side * 0.5f}, kAccent);
+  }
+  return c;
+}
+
+void InterfacePass::drawBanner(const platform::HouseAds& ads, const engine::World& world) {
+  if (!ads.bannerShown() || ads.showing()) return;
+  const glm::vec2 screen = world.screenSize();
+  const float s = std::min(screen.x, screen.y) / 720.0f;
+  const float w = std::min(screen.x, 468.0f * s), h = 40.0f * s;
+  const RectF r{(screen.x - w) * 0.5f, 0.0f, w, h};
+  r_.panel(r, 8.0f * s, hex(0x141B3A, 0.92f), kGlassBorder, s, 0.0f);
+  const text::Block& b = block("Orrery · the solar system in your pocket", false, w, 15.0f * s,
+                               text::Face::Regular, text::Align::Center);
+  r_.text(b, r.x, r.y + (h + b.height) * 0.5f, kTextSoft, kClear, 0.0f);
+}
+
+}  // namespace interface

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/layout.hpp"
+#include "render/renderer.hpp"
+#include "text/text.hpp"
+
+namespace engine {
+class World;
+class Object;
+}  // namespace engine
+
+namespace platform {
+class HouseAds;
+}
+
+namespace interface {
+
+// The look of the interface: what each widget style draws, in the colours of the visual brief.
+// It reads the scene's interface objects as the layout left them and draws them back to front
+// with the renderer's primitives; it knows no window system, so every host shares it.
+class InterfacePass {
+ public:
+  InterfacePass(render::Renderer& renderer, const text::FontSet& fonts);
+
+  // What the host's input knows and the drawing shows.
+  struct State {
+    const engine::Object* hovered = nullptr;
+    const engine::Object* pressed = nullptr;
+    const engine::Object* focused = nullptr;
+    std::string notice;  // a short message at the bottom ("Link copied to the clipboard")
+    float noticeOpacity = 0.0f;
+  };
+
+  // Where the house card's controls are, for the host's input.
+  struct CardControls {
+    engine::Rect accept, close;
+    bool closeShown = false;
+  };
+
+  void draw(const engine::World& world, const State& state);
+  // The house card over everything while one shows; returns where its controls are.
+  CardControls drawCard(const platform::HouseAds& ads, const engine::World& world,
+                        const State& state);
+  void drawBanner(const platform::HouseAds& ads, const engine::World& world);
+  // Forget laid-out texts of a scene that is gone.
+  void sceneChanged() { cache_.clear(); }
+
+  // A text as the interface lays it out, for measuring.
+  const text::Block& block(const std::string& s, bool markup, float width, float size,
+                           text::Face face, text::Align align);
+
+ private:
+  void drawWidget(const engine::Object& o, const State& state);
+  void drawText(const engine::Object& o, const engine::Rect& inner, float opacity);
+  void drawNameLabels(const engine::World& world);
+
+  render::Renderer& r_;
+  const text::FontSet& fonts_;
+  struct Key {
+    std::string text;
+    bool markup;
+    float width, size;
+    int face, align;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  std::unordered_map<Key, text::Block, KeyHash> cache_;
+};
+
+}  // namespace interface
