@@ -30,7 +30,7 @@ int usage(std::ostream& out, int status) {
   return status;
 }
 
-std::filesystem::path defaultAssets() {
+[[maybe_unused]] std::filesystem::path defaultAssets() {
   std::error_code ec;
   const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
   if (!ec) {
