@@ -127,7 +127,7 @@ struct Layout {
   std::vector<Object*> stacked(const Object& o) const {
     std::vector<Object*> kids;
     for (const auto& c : o.children()) {
-      if (shownWidget(*c)) kids.push_back(c.get());
+      if (shownWidget(*c) && !placement(*c->widget).free) kids.push_back(c.get());
     }
     return kids;
   }
@@ -303,9 +303,14 @@ struct Layout {
         break;
       }
     }
-    // Children that are not widgets still see the panel's rectangle.
+    // Children that are not widgets still see the panel's rectangle, and free ones are placed
+    // in it by their anchors.
     for (const auto& c : o.children()) {
-      if (c->active() && !c->widget) passThrough(*c, r, childClip, opacity);
+      if (!c->active()) continue;
+      if (!c->widget)
+        passThrough(*c, r, childClip, opacity);
+      else if (placement(*c->widget).free)
+        place(*c, fromAnchors(*c, r), childClip, opacity);
     }
   }
 };

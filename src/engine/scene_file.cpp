@@ -478,13 +478,22 @@ class Parser {
     if (u.contains("scroll")) p.scroll = flag(u["scroll"], place + "/scroll");
     if (u.contains("maxHeight")) p.maxHeight = number(u["maxHeight"], place + "/maxHeight");
     if (u.contains("maxWidth")) p.maxWidth = number(u["maxWidth"], place + "/maxWidth");
+    if (u.contains("free")) p.free = flag(u["free"], place + "/free");
+  }
+
+  Widget::Align alignment(const json& j, const std::string& place) const {
+    const std::string a = text(j, place);
+    if (a == "left") return Widget::Align::Left;
+    if (a == "center") return Widget::Align::Center;
+    if (a == "right") return Widget::Align::Right;
+    fail(place, "text aligns \"left\", \"center\" or \"right\"");
   }
 
   Widget widget(const json& u, const std::string& place) const {
     keys(u, place,
          {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
-          "scroll", "maxHeight", "maxWidth", "style", "textSize", "align", "markup", "blocks",
-          "portrait"});
+          "scroll", "maxHeight", "maxWidth", "free", "style", "textSize", "align", "markup",
+          "blocks", "portrait"});
     Widget w;
     placement(u, place, w.landscape);
     if (u.contains("portrait")) {
@@ -492,7 +501,7 @@ class Parser {
       const std::string pp = place + "/portrait";
       keys(pt, pp,
            {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
-            "scroll", "maxHeight", "maxWidth"});
+            "scroll", "maxHeight", "maxWidth", "free", "align"});
       w.portrait = w.landscape;
       placement(pt, pp, *w.portrait);
     }
@@ -502,17 +511,9 @@ class Parser {
       if (!(w.textSize > 0.0f && w.textSize <= 400.0f))
         fail(place + "/textSize", "a text size is above 0 and at most 400");
     }
-    if (u.contains("align")) {
-      const std::string a = text(u["align"], place + "/align");
-      if (a == "left")
-        w.align = Widget::Align::Left;
-      else if (a == "center")
-        w.align = Widget::Align::Center;
-      else if (a == "right")
-        w.align = Widget::Align::Right;
-      else
-        fail(place + "/align", "text aligns \"left\", \"center\" or \"right\"");
-    }
+    if (u.contains("align")) w.align = alignment(u["align"], place + "/align");
+    if (w.portrait && u["portrait"].contains("align"))
+      w.portrait->align = static_cast<int>(alignment(u["portrait"]["align"], place + "/portrait/align"));
     if (u.contains("markup")) w.markup = flag(u["markup"], place + "/markup");
     if (u.contains("blocks")) w.blocks = flag(u["blocks"], place + "/blocks");
     return w;

@@ -39,6 +39,8 @@ struct Placement {
   bool scroll = false;      // the children scroll inside the rectangle, clipped to it
   float maxHeight = 0.0f;   // a fitted height stops here (0: no limit), then scrolls
   float maxWidth = 0.0f;    // a stretched width stops here (0: no limit)
+  bool free = false;        // placed by its anchors even inside a stacking parent
+  int align = -1;           // the text's alignment on this shape (Widget::Align), -1: the widget's
 };
 
 // An interface object: its placement for each screen shape, how the interface pass draws it,
@@ -65,6 +67,10 @@ struct Widget {
 
   const Placement& placement(bool portraitScreen) const {
     return portraitScreen && portrait ? *portrait : landscape;
+  }
+  Align alignFor(bool portraitScreen) const {
+    const int a = placement(portraitScreen).align;
+    return a < 0 ? align : static_cast<Align>(a);
   }
 };
 

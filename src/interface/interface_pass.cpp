@@ -107,9 +107,10 @@ void InterfacePass::drawText(const engine::Object& o, const engine::Rect& inner,
   const engine::Widget& w = *o.widget;
   const TextLook look = lookOf(w.style);
   const float size = w.textSize * w.scale;
-  const text::Block& b = block(o.label->text, w.markup, inner.w, size, look.face, alignOf(w.align));
+  const text::Block& b =
+      block(o.label->text, w.markup, inner.w, size, look.face, alignOf(w.alignFor(portrait_)));
   float top = inner.top();
-  const bool scrolls = w.placement(false).scroll || (w.portrait && w.portrait->scroll);
+  const bool scrolls = w.placement(portrait_).scroll;
   if (scrolls) {
     top += w.scrollOffset;
   } else if (!w.markup && b.height < inner.h) {
@@ -130,7 +131,7 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   if (op <= 0.01f) return;
   r_.setOpacity(op);
   const RectF rect = rf(w.rect);
-  const engine::Placement& p = w.placement(false);
+  const engine::Placement& p = w.placement(portrait_);
   engine::Rect inner{w.rect.x + p.padding.x * s, w.rect.y + p.padding.w * s,
                      w.rect.w - (p.padding.x + p.padding.z) * s,
                      w.rect.h - (p.padding.y + p.padding.w) * s};
@@ -229,6 +230,7 @@ void InterfacePass::drawNameLabels(const engine::World& world) {
 }
 
 void InterfacePass::draw(const engine::World& world, const State& state) {
+  portrait_ = world.screenSize().y > world.screenSize().x;
   drawNameLabels(world);
   for (engine::Object* o : engine::interfaceObjects(world)) {
     const engine::Rect& clip = o->widget->clip;

@@ -59,6 +59,7 @@ class InterfacePass {
 
   render::Renderer& r_;
   const text::FontSet& fonts_;
+  bool portrait_ = false;
   struct Key {
     std::string text;
     bool markup;
