@@ -17,7 +17,7 @@ constexpr float kAfterHeadingGap = 0.3f;  // between a heading and what follows 
 constexpr float kItemIndent = 1.2f;       // in em of the body size
 constexpr float kBulletX = 0.3f;
 constexpr float kNumberGap = 0.45f;  // between a number and its item's text
-// Lines measured in their own width must fit again.
+// Lines measured in their own width fit again, whatever the rounding of the sums.
 constexpr float kFitSlack = 1e-3f;
 
 // One code point of a paragraph, measured.
@@ -102,7 +102,7 @@ class Layouter {
           if (i > s && !items_[i - 1].space) lastBreak = i;
           continue;
         }
-        if (wrap_ && i > s && it.x + it.advance - items_[s].x > avail + kFitSlack * avail) {
+        if (wrap_ && i > s && it.x + it.advance - items_[s].x > avail + kFitSlack) {
           if (lastBreak != n) {
             end = lastBreak;
             next = lastBreak;

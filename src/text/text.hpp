@@ -12,8 +12,8 @@
 //   A marker without its match is literal text ("2 * 3", "*" alone). Markers open before a
 //   non-space and close after one. Headings are 1.45 times the body size, subheadings 1.2
 //   times, both bold; paragraphs are 0.6 of a line apart, items of one list 0.25 of a line,
-//   and a heading has a line's space above it. A bullet hangs in the first 1.2 em of its
-//   item; a number ends just short of its item's text, which starts at least 1.2 em in.
+//   a heading has a line's space above it and 0.3 of one below. A bullet hangs in the first 1.2 em
+//   of its item; a number ends just short of its item's text, which starts at least 1.2 em in.
 
 #include <cstdint>
 #include <memory>
