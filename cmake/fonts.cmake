@@ -43,8 +43,9 @@ target_include_directories(orrery_text PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(orrery_text SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 add_dependencies(orrery_text orrery_fonts)
 
-# A look at laid-out text: renders a block from the atlas into a PNG, for a person to judge.
-add_executable(orrery_text_preview EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/text_preview.cpp)
+# A look at laid-out text: renders a block from the atlas into a PNG, for a person to judge
+# (built with the rest so that it keeps up with the library).
+add_executable(orrery_text_preview ${CMAKE_SOURCE_DIR}/tools/text_preview.cpp)
 target_link_libraries(orrery_text_preview PRIVATE orrery_text)
 target_include_directories(orrery_text_preview SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 target_compile_definitions(orrery_text_preview PRIVATE ORRERY_FONT_DIR="${ORRERY_FONTS_OUT}")
