@@ -154,7 +154,8 @@ void checkShot(const Shot& s, bool modelView) {
   if (modelView) {
     // A lit model: a good part of the screen is neither backdrop nor interface, and has both
     // lit and shaded pixels.
-    const Region mid = measure(s.image, s.image.w * 0.15f, s.image.h * 0.15f, s.image.w * 0.7f, s.image.h * 0.7f, 90.0f);
+    const float w = static_cast<float>(s.image.w), h = static_cast<float>(s.image.h);
+    const Region mid = measure(s.image, w * 0.15f, h * 0.15f, w * 0.7f, h * 0.7f, 90.0f);
     EXPECT_GT(mid.brightShare, 0.01f) << "no lit model in the model view";
     EXPECT_GT(mid.spread, 12.0f) << "the model view is flat";
   }
@@ -182,7 +183,9 @@ TEST_P(WindowTour, EveryViewOfEverySceneShowsWhatAReaderMustSee) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowTour, ::testing::Values("1280x720", "720x1280"),
-                         [](const auto& info) { return info.param == "1280x720" ? "Landscape" : "Portrait"; });
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                           return std::string(p.param == "1280x720" ? "Landscape" : "Portrait");
+                         });
 
 TEST(Window, WithoutADisplayTheAppSaysSoInOneLineAndFails) {
   testing_support::TempDir dir;
