@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 #include "text/font_impl.hpp"
 
@@ -13,6 +14,88 @@ constexpr int kPadding = 6;  // texels of field around each outline: the spread
 constexpr unsigned char kOnEdge = 128;
 constexpr int kGutter = 1;  // texels between neighbours, so filtering never mixes them
 constexpr int kMinSize = 64;
+
+// The squared distance to the nearest marked cell along one line (Felzenszwalb and
+// Huttenlocher's lower envelope of parabolas): f holds 0 at marked cells, a large value elsewhere.
+void distance1d(const float* f, int n, float* d, std::vector<int>& v, std::vector<float>& z) {
+  v.resize(std::size_t(n));
+  z.resize(std::size_t(n) + 1);
+  int k = 0;
+  v[0] = 0;
+  z[0] = -1e20f;
+  z[1] = 1e20f;
+  for (int q = 1; q < n; ++q) {
+    float sq = 0.0f;
+    while (true) {
+      const int p = v[std::size_t(k)];
+      sq = ((f[q] + float(q) * float(q)) - (f[p] + float(p) * float(p))) / float(2 * q - 2 * p);
+      if (sq > z[std::size_t(k)] || k == 0) break;
+      --k;
+    }
+    if (sq <= z[std::size_t(k)]) {
+      v[0] = q;
+      z[0] = -1e20f;
+      z[1] = 1e20f;
+      k = 0;
+      continue;
+    }
+    ++k;
+    v[std::size_t(k)] = q;
+    z[std::size_t(k)] = sq;
+    z[std::size_t(k) + 1] = 1e20f;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[std::size_t(k) + 1] < float(q)) ++k;
+    const int p = v[std::size_t(k)];
+    d[q] = float(q - p) * float(q - p) + f[p];
+  }
+}
+
+// Squared distances from every cell to the nearest cell where `marked` holds.
+std::vector<float> squaredDistances(const std::vector<bool>& marked, int w, int h) {
+  constexpr float kFar = 1e10f;
+  std::vector<float> grid(std::size_t(w) * std::size_t(h));
+  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = marked[i] ? 0.0f : kFar;
+  const int n = std::max(w, h);
+  std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n));
+  std::vector<int> v;
+  std::vector<float> z;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) f[std::size_t(y)] = grid[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    distance1d(f.data(), h, d.data(), v, z);
+    for (int y = 0; y < h; ++y) grid[std::size_t(y) * std::size_t(w) + std::size_t(x)] = d[std::size_t(y)];
+  }
+  for (int y = 0; y < h; ++y) {
+    float* row = grid.data() + std::size_t(y) * std::size_t(w);
+    std::copy_n(row, w, f.begin());
+    distance1d(f.data(), w, row, v, z);
+  }
+  return grid;
+}
+
+// A single-channel distance field of a coverage bitmap: kOnEdge on the outline, higher inside,
+// lower outside, kOnEdge / kPadding a texel.
+std::vector<unsigned char> distanceField(const std::vector<unsigned char>& coverage, int w, int h) {
+  std::vector<bool> inside(coverage.size()), outside(coverage.size());
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    inside[i] = coverage[i] >= 128;
+    outside[i] = !inside[i];
+  }
+  const std::vector<float> toInside = squaredDistances(inside, w, h);
+  const std::vector<float> toOutside = squaredDistances(outside, w, h);
+  std::vector<unsigned char> out(coverage.size());
+  const float perTexel = float(kOnEdge) / float(kPadding);
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
+    // Distances between texel centres, less half a texel to the edge between them; a partly
+    // covered texel sits as far from the edge as its coverage says.
+    float d = inside[i] ? std::sqrt(toOutside[i]) - 0.5f : 0.5f - std::sqrt(toInside[i]);
+    const float c = float(coverage[i]) / 255.0f;
+    if (c > 0.0f && c < 1.0f && std::abs(d) <= 0.5f) d = c - 0.5f;
+    out[i] = static_cast<unsigned char>(std::clamp(float(kOnEdge) + d * perTexel, 0.0f, 255.0f));
+  }
+  return out;
+}
 
 // A row of glyphs as tall as its tallest; new glyphs go on the first shelf they suit.
 struct Shelf {
@@ -97,10 +180,17 @@ struct Atlas::Impl {
     const int limit = std::min(maxSize, int(glyphPx * 8.0f));
     if (x1 <= x0 || y1 <= y0 || x1 - x0 > limit || y1 - y0 > limit) return e;
 
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, r.glyph, kPadding, kOnEdge,
-                                           float(kOnEdge) / float(kPadding), &w, &h, &xoff, &yoff);
-    if (!sdf) return e;
+    // The coverage bitmap with room for the field around it, then its distance field: an exact
+    // distance transform of the outline's inside and outside, refined by each edge texel's
+    // coverage. Two orders of magnitude quicker than working the field out from the curves,
+    // so a screen's first text never waits.
+    const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
+    const int xoff = x0 - kPadding, yoff = y0 - kPadding;
+    std::vector<unsigned char> coverage(std::size_t(w) * std::size_t(h), 0);
+    stbtt_MakeGlyphBitmap(info, coverage.data() + kPadding * w + kPadding, x1 - x0, y1 - y0, w,
+                          scale, scale, r.glyph);
+    std::vector<unsigned char> field = distanceField(coverage, w, h);
+    const unsigned char* sdf = field.data();
     int x = 0, y = 0;
     bool placed = place(w, h, x, y);
     while (!placed && size < maxSize) {
@@ -118,7 +208,6 @@ struct Atlas::Impl {
       touch(x, y, w, h);
       e = Entry{x, y, w, h, float(xoff), float(yoff), float(w), float(h), false};
     }
-    stbtt_FreeSDF(sdf, nullptr);
     return e;
   }
 };
