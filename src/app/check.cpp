@@ -32,6 +32,10 @@ int checkMain(int argc, char** argv, const std::filesystem::path& defaultContent
     } catch (const engine::SceneFileError& e) {
       std::cerr << e.what() << "\n";
       ++bad;
+    } catch (const std::exception& e) {
+      // The loader reports its faults as SceneFileError; anything else is still one line.
+      std::cerr << name << ": cannot load: " << e.what() << "\n";
+      ++bad;
     }
   }
   std::cout << names.size() - static_cast<std::size_t>(bad) << " of " << names.size()
