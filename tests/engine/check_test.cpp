@@ -59,6 +59,21 @@ TEST(Check, AHostileSceneIsOneLineAndTheOthersAreStillChecked) {
   EXPECT_NE(r.out.find("1 of 4 scenes sound"), std::string::npos) << r.out;
 }
 
+TEST(Check, WarnsWhereAMusicHolderIsNotARootAndStillPasses) {
+  testing_support::TempDir content;
+  content.write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Music", "behaviours": [{"class": "MusicOnOff"}]}]},
+    {"name": "Root", "behaviours": [{"class": "MusicOnOff"}]}]})");
+  const auto r = check(content.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string warning = "orrery check: warning: " + content.file("scenes/Menu.json") +
+                              ": /Canvas/Music: MusicOnOff keeps its object across scene loads";
+  EXPECT_NE(r.out.find(warning), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("warning", r.out.find(warning) + warning.size()), std::string::npos)
+      << "a holder that is a root is not warned of: " << r.out;
+  EXPECT_NE(r.out.find("1 of 1 scenes sound"), std::string::npos) << r.out;
+}
+
 TEST(Check, TheShippedContentIsSound) {
   const auto r = check(ORRERY_CONTENT_DIR);
   EXPECT_EQ(r.status, 0) << r.out;
