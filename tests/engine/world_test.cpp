@@ -273,8 +273,26 @@ TEST_F(WorldTest, AnimationsReachOperationsThatControlsCannot) {
   scenes.add("Anim", R"({"objects": [{"name": "Host", "behaviours": [{"class": "Probe"}],
     "animator": {"length": 0.1, "events": [{"time": 0.05, "call": "Probe.Hidden"}]}}]})");
   start("Anim");
-  for (int i = 0; i < 12; ++i) world.frame(1.0f / 60);
+  for (int i = 0; i < 2; ++i) world.frame(1.0f / 60);
+  EXPECT_EQ(count("Probe.Hidden"), 0) << "the clip has not reached the event yet";
+  for (int i = 0; i < 10; ++i) world.frame(1.0f / 60);
   EXPECT_EQ(count("Probe.Hidden"), 1) << "the event fires once as the clip passes it";
+
+  // A control bound to the same operation is refused when the scene is read, a public one not.
+  const auto withButton = [](const char* op) {
+    return std::string(R"({"objects": [{"name": "Host", "behaviours": [{"class": "Probe"}],
+      "button": [")") +
+           op + R"("]}]})";
+  };
+  EXPECT_NO_THROW(engine::parseScene(withButton("Probe.Mark"), "B.json", "B", {}));
+  try {
+    engine::parseScene(withButton("Probe.Hidden"), "B.json", "B", {});
+    ADD_FAILURE() << "a control reached an operation only animations may call";
+  } catch (const engine::SceneFileError& e) {
+    EXPECT_STREQ(e.what(),
+                 "B.json: /objects/0/button/0: Probe.Hidden is not public: only animations may "
+                 "call it");
+  }
 }
 
 }  // namespace
