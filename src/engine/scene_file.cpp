@@ -5,7 +5,6 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/binding.hpp"
@@ -567,11 +566,17 @@ class Parser {
   std::vector<PendingTarget> targets_;
 };
 
+// Stops reading a little past the largest file the loader takes, so that a huge file is refused
+// without being held whole.
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text;
+  char buf[1 << 16];
+  while (in && text.size() <= kMaxJsonFileBytes) {
+    in.read(buf, sizeof buf);
+    text.append(buf, static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  return text;
 }
 
 }  // namespace

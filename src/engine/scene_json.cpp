@@ -138,6 +138,10 @@ std::string pointerPart(std::string_view key) {
 }
 
 json readSceneJson(std::string_view text, const std::string& file) {
+  if (text.size() > kMaxJsonFileBytes) {
+    throw SceneFileError(oneLine(file + ": /: the file is larger than " +
+                                 std::to_string(kMaxJsonFileBytes >> 20) + " MiB"));
+  }
   Builder builder(file);
   if (!json::sax_parse(text.begin(), text.end(), &builder)) {
     throw SceneFileError(oneLine(builder.error()));

@@ -193,6 +193,18 @@ TEST(SceneFile, AFaultInASharedTemplateFileNamesThatFileAndThePlaceInIt) {
                        ": /position/1: the number 1e999 is out of range\n");
 }
 
+TEST(SceneFile, AFileTooLargeIsRefusedWithoutBeingRead) {
+  TempDir content;
+  content.write("scenes/Big.json",
+                R"({"objects": [{"name": "A", "//": ")" + std::string(17 << 20, '.') + "\"}]}");
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive("start Big\n", options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "orrery drive: line 1: " + content.file("scenes/Big.json") +
+                       ": /: the file is larger than 16 MiB\n");
+}
+
 TEST(SceneFile, LargeFiniteNumbersAreKeptAndALargeRotationStillTurnsRight) {
   TempDir content;
   content.write("scenes/T.json", R"({"objects": [{"name": "A", "position": [3e38, -1e-300, 0],
