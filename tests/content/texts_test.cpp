@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = ORRERY_CONTENT_DIR;
 
-// The scenes whose reading panels must all have their texts. The others' texts are being
-// written; ORRERY_TEXTS_COMPLETE=1 holds every scene to it.
-const char* const kFinishedScenes[] = {"PlanetsFull", "PlanetInside"};
 
 constexpr double kEasiestGrade = 8.0;
 
@@ -284,16 +281,10 @@ TEST(Texts, OverviewsAndBasicFactsReadEasily) {
   EXPECT_NO_FAULTS(report);
 }
 
-bool allScenesFinished() {
-  const char* complete = std::getenv("ORRERY_TEXTS_COMPLETE");
-  return complete != nullptr && std::string(complete) == "1";
-}
-
-TEST(Texts, EveryReadingPanelOfTheFinishedScenesHasItsText) {
+TEST(Texts, EveryReadingPanelOfEverySceneHasItsText) {
   engine::SceneLibrary library(kContent);
   const auto files = textFiles(kContent);
-  std::vector<std::string> scenes(std::begin(kFinishedScenes), std::end(kFinishedScenes));
-  if (allScenesFinished()) scenes = library.sceneNames();
+  const std::vector<std::string> scenes = library.sceneNames();
   Report report;
   for (const std::string& scene : scenes) {
     const auto desc = library.load(scene);
