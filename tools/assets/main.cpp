@@ -1,0 +1,96 @@
+// orrery_asset_tool: makes the build's asset folder.
+//   maps    --table FILE --out DIR [--jobs N] [--stamp FILE]
+//   preview --out DIR --sheet FILE.png NAME...      (a contact sheet of lit globes)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "map_maker.hpp"
+#include "preview.hpp"
+#include "table.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Args {
+  std::string command;
+  std::map<std::string, std::string> options;
+  std::vector<std::string> rest;
+
+  std::string need(const std::string& key) const {
+    const auto it = options.find(key);
+    if (it == options.end()) throw std::runtime_error(command + ": needs --" + key);
+    return it->second;
+  }
+  std::string get(const std::string& key, const std::string& fallback) const {
+    const auto it = options.find(key);
+    return it == options.end() ? fallback : it->second;
+  }
+};
+
+Args parse(int argc, char** argv) {
+  Args a;
+  if (argc < 2) throw std::runtime_error("usage: orrery_asset_tool maps|preview ...");
+  a.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string s = argv[i];
+    if (s.rfind("--", 0) == 0) {
+      if (i + 1 >= argc) throw std::runtime_error(s + ": needs a value");
+      a.options[s.substr(2)] = argv[++i];
+    } else {
+      a.rest.push_back(s);
+    }
+  }
+  return a;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file);
+  out << text;
+  if (!out) throw std::runtime_error(file.string() + ": cannot write");
+}
+
+void touch(const fs::path& file) {
+  writeText(file, "made\n");
+}
+
+int maps(const Args& a) {
+  const assets::Table table = assets::readTable(a.need("table"));
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = std::stoi(a.get("jobs", std::to_string(std::min(cores, 4))));
+  const fs::path out = a.need("out");
+  // Files of maps no longer in the table would otherwise ship on, uncredited.
+  if (fs::exists(out / "maps")) fs::remove_all(out / "maps");
+  assets::makeMaps(table, out, jobs);
+  if (a.options.contains("stamp")) touch(a.need("stamp"));
+  return 0;
+}
+
+int preview(const Args& a) {
+  const assets::Image sheet = assets::previewSheet(a.need("out"), a.rest, 200);
+  assets::writePng(sheet, a.need("sheet"));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Args a = parse(argc, argv);
+    if (a.command == "maps") return maps(a);
+    if (a.command == "preview") return preview(a);
+    throw std::runtime_error("unknown command " + a.command);
+  } catch (const std::exception& e) {
+    std::cerr << "orrery_asset_tool: " << e.what() << "\n";
+    return 1;
+  }
+}
