@@ -10,9 +10,13 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORRERY_ASSET_T
 # configure with one message rather than the build with many.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ORRERY_STB QUIET IMPORTED_TARGET stb)
+pkg_check_modules(ORRERY_VORBIS QUIET IMPORTED_TARGET vorbisenc vorbis ogg)
 set(missing_packages)
 if(NOT ORRERY_STB_FOUND)
   list(APPEND missing_packages libstb-dev)
+endif()
+if(NOT ORRERY_VORBIS_FOUND)
+  list(APPEND missing_packages libvorbis-dev)
 endif()
 
 # The package files the maps are made from, read from the table.
@@ -55,7 +59,7 @@ file(GLOB ASSET_TOOL_SOURCES CONFIGURE_DEPENDS tools/assets/*.cpp)
 list(REMOVE_ITEM ASSET_TOOL_SOURCES "${CMAKE_SOURCE_DIR}/tools/assets/main.cpp")
 add_library(orrery_asset_lib STATIC ${ASSET_TOOL_SOURCES})
 target_include_directories(orrery_asset_lib PUBLIC tools/assets)
-target_link_libraries(orrery_asset_lib PUBLIC PkgConfig::ORRERY_STB
+target_link_libraries(orrery_asset_lib PUBLIC PkgConfig::ORRERY_STB PkgConfig::ORRERY_VORBIS
   nlohmann_json::nlohmann_json Threads::Threads)
 # A build tool: optimised even in a debug build, since it runs on every change of its inputs.
 target_compile_options(orrery_asset_lib PRIVATE $<$<CONFIG:Debug>:-O2>)
@@ -71,7 +75,14 @@ add_custom_command(OUTPUT "${maps_stamp}"
   COMMENT "Making the planetary maps"
   VERBATIM)
 
-add_custom_target(orrery_assets ALL DEPENDS "${maps_stamp}")
+set(music_file "${ORRERY_ASSETS_DIR}/music/space-ambience.ogg")
+add_custom_command(OUTPUT "${music_file}"
+  COMMAND orrery_asset_tool music --out "${music_file}"
+  DEPENDS orrery_asset_tool
+  COMMENT "Composing the music"
+  VERBATIM)
+
+add_custom_target(orrery_assets ALL DEPENDS "${maps_stamp}" "${music_file}")
 
 if(TARGET orrery_assets_tests)
   target_link_libraries(orrery_assets_tests PRIVATE orrery_asset_lib)

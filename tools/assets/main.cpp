@@ -1,5 +1,6 @@
 // orrery_asset_tool: makes the build's asset folder.
 //   maps    --table FILE --out DIR [--jobs N] [--stamp FILE]
+//   music   --out FILE.ogg [--wav FILE.wav] [--seconds S]
 //   preview --out DIR --sheet FILE.png NAME...      (a contact sheet of lit globes)
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "audio_file.hpp"
 #include "map_maker.hpp"
+#include "music.hpp"
 #include "preview.hpp"
 #include "table.hpp"
 
@@ -39,7 +42,7 @@ struct Args {
 
 Args parse(int argc, char** argv) {
   Args a;
-  if (argc < 2) throw std::runtime_error("usage: orrery_asset_tool maps|preview ...");
+  if (argc < 2) throw std::runtime_error("usage: orrery_asset_tool maps|music|preview ...");
   a.command = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string s = argv[i];
@@ -75,6 +78,24 @@ int maps(const Args& a) {
   return 0;
 }
 
+int music(const Args& a) {
+  assets::MusicSettings s;
+  s.seconds = std::stod(a.get("seconds", std::to_string(s.seconds)));
+  const std::vector<float> samples = assets::renderAmbience(s);
+  const fs::path out = a.need("out");
+  fs::create_directories(out.parent_path());
+  const std::size_t frames = samples.size() / 2;
+  assets::writeOggVorbis(out, samples, s.sampleRate, 0.3f,
+                         {{"TITLE", "Space ambience"},
+                          {"ARTIST", "Orrery"},
+                          {"LICENSE", "GPL-3.0-or-later"},
+                          // Loop points that players such as SDL_mixer honour sample for sample.
+                          {"LOOPSTART", "0"},
+                          {"LOOPLENGTH", std::to_string(frames)}});
+  if (a.options.contains("wav")) assets::writeWav(a.need("wav"), samples, s.sampleRate);
+  return 0;
+}
+
 int preview(const Args& a) {
   const assets::Image sheet = assets::previewSheet(a.need("out"), a.rest, 200);
   assets::writePng(sheet, a.need("sheet"));
@@ -87,6 +108,7 @@ int main(int argc, char** argv) {
   try {
     const Args a = parse(argc, argv);
     if (a.command == "maps") return maps(a);
+    if (a.command == "music") return music(a);
     if (a.command == "preview") return preview(a);
     throw std::runtime_error("unknown command " + a.command);
   } catch (const std::exception& e) {
