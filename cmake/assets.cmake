@@ -4,6 +4,7 @@
 
 set(ORRERY_ASSETS_DIR "${CMAKE_BINARY_DIR}/assets")
 set(ORRERY_ASSET_TABLE "${CMAKE_SOURCE_DIR}/tools/assets/assets.json")
+set(ORRERY_ASSET_LICENCES "${CMAKE_SOURCE_DIR}/tools/assets/licences.json")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORRERY_ASSET_TABLE}")
 
 # Everything the step needs from Debian, checked now so that a missing package fails the
@@ -82,9 +83,19 @@ add_custom_command(OUTPUT "${music_file}"
   COMMENT "Composing the music"
   VERBATIM)
 
-add_custom_target(orrery_assets ALL DEPENDS "${maps_stamp}" "${music_file}")
+set(credits_files "${ORRERY_ASSETS_DIR}/credits.json" "${ORRERY_ASSETS_DIR}/credits.md")
+add_custom_command(OUTPUT ${credits_files}
+  COMMAND orrery_asset_tool credits --table "${ORRERY_ASSET_TABLE}"
+    --licences "${ORRERY_ASSET_LICENCES}" --out "${ORRERY_ASSETS_DIR}"
+  DEPENDS orrery_asset_tool "${maps_stamp}" "${music_file}" "${ORRERY_ASSET_LICENCES}"
+    ${asset_inputs}
+  COMMENT "Writing the credits"
+  VERBATIM)
+
+add_custom_target(orrery_assets ALL DEPENDS "${maps_stamp}" "${music_file}" ${credits_files})
 
 if(TARGET orrery_assets_tests)
   target_link_libraries(orrery_assets_tests PRIVATE orrery_asset_lib)
-  target_compile_definitions(orrery_assets_tests PRIVATE ORRERY_ASSET_TABLE="${ORRERY_ASSET_TABLE}")
+  target_compile_definitions(orrery_assets_tests PRIVATE
+    ORRERY_ASSET_TABLE="${ORRERY_ASSET_TABLE}" ORRERY_ASSET_LICENCES="${ORRERY_ASSET_LICENCES}")
 endif()

@@ -1,6 +1,7 @@
 // orrery_asset_tool: makes the build's asset folder.
 //   maps    --table FILE --out DIR [--jobs N] [--stamp FILE]
 //   music   --out FILE.ogg [--wav FILE.wav] [--seconds S]
+//   credits --table FILE --licences FILE --out DIR
 //   preview --out DIR --sheet FILE.png NAME...      (a contact sheet of lit globes)
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "audio_file.hpp"
+#include "credits.hpp"
 #include "map_maker.hpp"
 #include "music.hpp"
 #include "preview.hpp"
@@ -42,7 +44,7 @@ struct Args {
 
 Args parse(int argc, char** argv) {
   Args a;
-  if (argc < 2) throw std::runtime_error("usage: orrery_asset_tool maps|music|preview ...");
+  if (argc < 2) throw std::runtime_error("usage: orrery_asset_tool maps|music|credits|preview ...");
   a.command = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string s = argv[i];
@@ -54,6 +56,14 @@ Args parse(int argc, char** argv) {
     }
   }
   return a;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(path + ": cannot read");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 void writeText(const fs::path& file, const std::string& text) {
@@ -96,6 +106,28 @@ int music(const Args& a) {
   return 0;
 }
 
+int credits(const Args& a) {
+  const assets::Table table = assets::readTable(a.need("table"));
+  const auto licences = assets::readLicences(a.need("licences"));
+  const auto list = assets::makeCredits(table, licences, readText);
+  const fs::path out = a.need("out");
+  std::vector<std::string> present;
+  for (const auto& e : fs::recursive_directory_iterator(out)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), out).generic_string();
+    if (rel != "credits.json" && rel != "credits.md") present.push_back(rel);
+  }
+  const auto mismatch = assets::compare(list, present);
+  for (const auto& f : mismatch.uncredited)
+    std::cerr << out.string() << "/" << f << ": no credit\n";
+  for (const auto& f : mismatch.missing)
+    std::cerr << out.string() << "/" << f << ": credited, not made\n";
+  if (!mismatch.uncredited.empty() || !mismatch.missing.empty()) return 1;
+  writeText(out / "credits.json", assets::creditsJson(list));
+  writeText(out / "credits.md", assets::creditsMarkdown(list));
+  return 0;
+}
+
 int preview(const Args& a) {
   const assets::Image sheet = assets::previewSheet(a.need("out"), a.rest, 200);
   assets::writePng(sheet, a.need("sheet"));
@@ -109,6 +141,7 @@ int main(int argc, char** argv) {
     const Args a = parse(argc, argv);
     if (a.command == "maps") return maps(a);
     if (a.command == "music") return music(a);
+    if (a.command == "credits") return credits(a);
     if (a.command == "preview") return preview(a);
     throw std::runtime_error("unknown command " + a.command);
   } catch (const std::exception& e) {
