@@ -26,3 +26,7 @@ if(TARGET orrery_render AND TARGET orrery_measure)
     add_dependencies(orrery orrery_fonts)
   endif()
 endif()
+# The credits name every file of the assets folder, the fonts included.
+if(TARGET orrery_assets AND TARGET orrery_fonts)
+  add_dependencies(orrery_assets orrery_fonts)
+endif()

@@ -106,6 +106,14 @@ Table parseTable(const std::string& text, const std::string& where) {
     t.music.push_back({r.text(music[i], at, "file", true), r.text(music[i], at, "title", true),
                        r.text(music[i], at, "credit", true)});
   }
+  // Other shipped files that another step of the build copies in (the interface's fonts): they
+  // are credited the same way as the music.
+  const json files = j.value("files", json::array());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string at = "/files/" + std::to_string(i);
+    t.music.push_back({r.text(files[i], at, "file", true), r.text(files[i], at, "title", true),
+                       r.text(files[i], at, "credit", true)});
+  }
   return t;
 }
 
