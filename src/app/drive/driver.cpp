@@ -144,7 +144,8 @@ void Driver::newRun(const engine::SceneDesc& scene) {
     screenWidth = size.x;
     screenHeight = size.y;
   }
-  world_->setScreenSize(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
+  world_->setScreenSize(
+      glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   world_->replaceScene(scene);
   if (host_) host_->sceneReady(*world_);
   layout();
