@@ -17,14 +17,15 @@ enable_testing()
 include(GoogleTest)
 # What the tests share: running drive scripts in process or through the binary, temp folders.
 add_library(orrery_test_support STATIC tests/support/drive.cpp tests/support/fixture_op.cpp)
-target_link_libraries(orrery_test_support PUBLIC orrery_drive orrery_headless orrery_engine
-  GTest::gtest)
+target_link_libraries(orrery_test_support PUBLIC orrery_drive orrery_headless orrery_paths
+  orrery_engine GTest::gtest)
 target_include_directories(orrery_test_support PUBLIC tests)
 target_compile_definitions(orrery_test_support PUBLIC
   ORRERY_BINARY="$<TARGET_FILE:orrery>"
   ORRERY_CONTENT_DIR="${ORRERY_CONTENT_DIR}"
   ORRERY_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-  ORRERY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  ORRERY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ORRERY_VERSION="${PROJECT_VERSION}")
 add_dependencies(orrery_test_support orrery)
 # One test program per area (tests/engine, tests/shell, ...); each links every behaviour area,
 # since drive scripts may load any scene of the content.
