@@ -43,7 +43,8 @@ foreach(dir ${TEST_AREAS})
   target_link_libraries(orrery_${area}_tests PRIVATE orrery_test_support orrery_drive
     ${ORRERY_BEHAVIOURS} orrery_headless orrery_engine GTest::gtest GTest::gtest_main
     Threads::Threads)
-  gtest_discover_tests(orrery_${area}_tests DISCOVERY_TIMEOUT 60)
+  # Parameterised cases are named by their generators; the values stay out of the names.
+  gtest_discover_tests(orrery_${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endforeach()
 
 # The shell's tests also exercise the desktop back ends, and the JNI bridge inside a JVM of their

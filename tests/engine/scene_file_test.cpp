@@ -18,6 +18,10 @@ struct BadScene {
   const char* place;  // expected in the message
   const char* what;   // expected in the message
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const BadScene& c, std::ostream* os) {
+  *os << c.kind;
+}
 
 const BadScene kBadScenes[] = {
     {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column 16", "syntax error"},
