@@ -25,7 +25,7 @@ run: build
 	@scripts/run $(BUILD)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@bench/run $(BUILD)
