@@ -1,5 +1,8 @@
 // The interface layout as the driver sees it, scrolling, waiting, and what a window host adds.
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "app/drive/driver.hpp"
 #include "engine/layout.hpp"
@@ -69,7 +72,33 @@ void contactSheet(Driver& d, const Args& a) {
   if (!d.host()->contactSheet(a.words[1], error)) throw DriveError("contact-sheet: " + error);
 }
 
+// `timing` → {"timing":{...}}: against a window, the frames shown since the last `timing` (count,
+// mean, 95th percentile and longest time between two presented frames, in milliseconds), the
+// time from the start of the process to its first presented frame, and the time from the
+// start of the frame whose press loaded a scene to the new scene's first presented frame.
+void timing(Driver& d, const Args& a) {
+  a.expect(0, 0);
+  if (!d.host()) throw DriveError("timing: needs a window (orrery --script FILE)");
+  d.print(Json{{"timing", d.host()->timing()}});
+}
+
+// `memory` → {"memory":{"residentKb":N,"peakKb":N}}: the process's resident memory now and at
+// its peak.
+void memory(Driver& d, const Args& a) {
+  a.expect(0, 0);
+  long rss = -1, peak = -1;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) rss = std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  d.print(Json{{"memory", Json{{"residentKb", rss}, {"peakKb", peak}}}});
+}
+
 const RegisterCommands registered{
+    {"timing", "timing", &timing},
+    {"memory", "memory", &memory},
     {"contact-sheet", "contact-sheet PATH.png", &contactSheet},
     {"layout", "layout", &layout},
     {"scroll", "scroll REF PIXELS", &scroll},

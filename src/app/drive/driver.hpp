@@ -51,6 +51,8 @@ class Host {
   virtual glm::ivec2 screenSize() const = 0;
   // One image of every screenshot taken so far.
   virtual bool contactSheet(const std::string& path, std::string& error) = 0;
+  // What the window measured since the last call: frames shown and their times.
+  virtual Json timing() = 0;
 };
 
 // The headless host of the engine: runs scripts of commands against the real engine, the real

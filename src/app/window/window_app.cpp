@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,12 @@
 namespace app {
 
 namespace {
+
+// When the process began: the clock's reading as static initialisation ran, before main.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point processStart() {
+  return kProcessStart;
+}
 
 struct WindowOptions {
   int width = 1280, height = 720;
@@ -169,6 +176,8 @@ class WindowHost : public drive::Host {
   }
 
   void sceneReady(engine::World& world) override {
+    loadPending_ = true;
+    loadFrom_ = lastPresent_;
     renderer_->prepare(world);
     pass_->sceneChanged();
     input_.sceneChanged();
@@ -191,6 +200,18 @@ class WindowHost : public drive::Host {
     input_.setCard(ads_.get(), pass_->drawCard(*ads_, world, state));
     renderer_->endFrame();
     SDL_GL_SwapWindow(window_);
+    // The time a frame takes to be seen is measured to the end of its swap; a software
+    // renderer finishes there.
+    const auto now = Clock::now();
+    if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
+    if (firstFrameMs_ < 0.0) firstFrameMs_ = ms(processStart(), now);
+    if (loadPending_) {
+      lastLoadMs_ = ms(loadFrom_, now);
+      loadPending_ = false;
+    }
+    lastPresent_ = now;
+    havePresent_ = true;
+    if (frameMs_.size() > 100000) frameMs_.clear();  // a long session keeps no endless record
   }
 
   bool screenshot(const std::string& path, std::string& error) override {
@@ -205,6 +226,24 @@ class WindowHost : public drive::Host {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {std::max(1, w), std::max(1, h)};
+  }
+
+  drive::Json timing() override {
+    auto frames = std::move(frameMs_);
+    frameMs_.clear();
+    drive::Json t{{"frames", frames.size()}};
+    if (!frames.empty()) {
+      double sum = 0.0;
+      for (double f : frames) sum += f;
+      std::sort(frames.begin(), frames.end());
+      t["meanMs"] = sum / static_cast<double>(frames.size());
+      t["p95Ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+      t["maxMs"] = frames.back();
+    }
+    if (firstFrameMs_ >= 0.0) t["firstFrameMs"] = firstFrameMs_;
+    if (lastLoadMs_ >= 0.0) t["sceneLoadMs"] = lastLoadMs_;
+    lastLoadMs_ = -1.0;
+    return t;
   }
 
   bool contactSheet(const std::string& path, std::string& error) override {
@@ -355,7 +394,15 @@ class WindowHost : public drive::Host {
                      });
   }
 
+  using Clock = std::chrono::steady_clock;
+  static double ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  }
   WindowOptions options_;
+  std::vector<double> frameMs_;
+  double firstFrameMs_ = -1.0, lastLoadMs_ = -1.0;
+  Clock::time_point lastPresent_{}, loadFrom_{};
+  bool havePresent_ = false, loadPending_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   interface::LoadedFonts fonts_;
