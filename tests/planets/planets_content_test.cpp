@@ -77,8 +77,8 @@ TEST(PlanetsContent, PlanetInsideOpensOnTheMainPanelWithThePlanetsModel) {
   EXPECT_EQ(shownSlots(r.last("state")), (std::set<std::string>{"planetPanel", "planetModel"}));
 }
 
-// Every operation is reachable from a control, except crossButtonVanished, which the content
-// has no use for: the reading operations already hide Mercury's close control.
+// Every operation is reachable from a control (crossButtonVanished through Mercury's in-depth
+// control on the planets screen).
 TEST(PlanetsContent, ControlsReachEveryOperation) {
   for (const SceneCase& c : kScenes) {
     SCOPED_TRACE(c.scene);
@@ -90,11 +90,7 @@ TEST(PlanetsContent, ControlsReachEveryOperation) {
     for (const auto& control : controls) {
       for (const auto& target : control["targets"]) unbound.erase(target.get<std::string>());
     }
-    if (std::string(c.cls) == "PlanetScript") {
-      EXPECT_EQ(unbound, std::set<std::string>{"PlanetScript.crossButtonVanished"});
-    } else {
-      EXPECT_TRUE(unbound.empty()) << *unbound.begin();
-    }
+    EXPECT_TRUE(unbound.empty()) << *unbound.begin();
   }
 }
 
