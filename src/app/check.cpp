@@ -1,10 +1,13 @@
 #include "app/check.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/check/findings.hpp"
 #include "engine/binding.hpp"
+#include "app/drive/driver.hpp"
 #include "engine/scene_file.hpp"
 
 namespace orrery {
@@ -31,14 +34,31 @@ void warnOfKeptHostsBelowRoots(const std::filesystem::path& file, const engine::
 
 }  // namespace
 
+namespace check {
+
+bool Content::hasScene(const std::string& name) const {
+  return library && library->has(name);
+}
+
+std::string objectPath(const engine::SceneDesc& scene, std::size_t index) {
+  std::string path;
+  for (std::optional<std::size_t> i = index; i; i = scene.objects[*i].parent) {
+    path.insert(0, "/" + scene.objects[*i].name);
+  }
+  return path;
+}
+
+}  // namespace check
+
 int checkMain(int argc, char** argv, const std::filesystem::path& defaultContent) {
   std::filesystem::path content = defaultContent;
+  std::filesystem::path assets = drive::defaultAssets();
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--content" && i + 1 < argc) {
-      content = argv[++i];
+    if ((a == "--content" || a == "--assets") && i + 1 < argc) {
+      (a == "--content" ? content : assets) = argv[++i];
     } else {
-      std::cerr << "usage: orrery check [--content DIR]\n";
+      std::cerr << "usage: orrery check [--content DIR] [--assets DIR]\n";
       return 2;
     }
   }
@@ -48,24 +68,42 @@ int checkMain(int argc, char** argv, const std::filesystem::path& defaultContent
     std::cerr << "orrery check: no scenes in " << (content / "scenes").string() << "\n";
     return 2;
   }
+
+  check::Content c{content, assets, &library, {}, {}};
   int bad = 0;
   for (const auto& name : names) {
     try {
-      const auto scene = library.load(name);
-      std::cout << name << ": " << scene->objects.size() << " objects\n";
-      warnOfKeptHostsBelowRoots(content / "scenes" / (name + ".json"), *scene);
+      auto desc = library.load(name);
+      std::cout << name << ": " << desc->objects.size() << " objects\n";
+      warnOfKeptHostsBelowRoots(content / "scenes" / (name + ".json"), *desc);
+      c.scenes.push_back({name, (content / "scenes" / (name + ".json")).string(), desc});
     } catch (const engine::SceneFileError& e) {
-      std::cerr << e.what() << "\n";
+      std::cout << e.what() << "\n";
       ++bad;
     } catch (const std::exception& e) {
       // The loader reports its faults as SceneFileError; anything else is still one line.
-      std::cerr << name << ": cannot load: " << e.what() << "\n";
+      std::cout << name << ": cannot load: " << e.what() << "\n";
       ++bad;
     }
   }
+
+  c.code = check::exploreCode(c);
+  check::Findings found;
+  check::checkSlots(c, found);
+  check::checkReachable(c, found);
+  check::checkSceneNames(c, found);
+  check::checkAssets(c, found);
+  check::checkPlaceholders(c, found);
+  check::checkLayout(c, found);
+  // One line for each fault, however many states or checks came upon it.
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (const auto& f : found) std::cout << f.file << ": " << f.place << ": " << f.what << "\n";
+
   std::cout << names.size() - static_cast<std::size_t>(bad) << " of " << names.size()
-            << " scenes sound\n";
-  return bad ? 2 : 0;
+            << " scenes sound, " << found.size() << (found.size() == 1 ? " finding" : " findings")
+            << "\n";
+  return bad || !found.empty() ? 2 : 0;
 }
 
 }  // namespace orrery

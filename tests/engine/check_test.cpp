@@ -1,22 +1,31 @@
-// `orrery check` loads every scene of a content folder and reports each fault.
+// `orrery check` validates a content folder: every scene loads, and nothing the app would stumble
+// on at run time is left in it. Each kind of fault has a small bad folder of its own here.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "support/drive.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Run {
   int status;
   std::string out;
 };
 
-Run check(const std::string& content) {
-  const std::string cmd = std::string(ORRERY_BINARY) + " check --content " + content + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
+Run check(const std::string& content, const std::string& assets = "") {
+  std::string cmd = std::string(ORRERY_BINARY) + " check --content " + content;
+  if (!assets.empty()) cmd += " --assets " + assets;
+  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
   std::string out;
   char buf[4096];
   while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
@@ -24,16 +33,42 @@ Run check(const std::string& content) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+// A content folder with the shipped templates and the scenes a case writes, and an assets
+// folder beside it.
+struct BadContent {
+  testing_support::TempDir dir;
+  BadContent() {
+    const fs::path to = fs::path(dir.path()) / "content";
+    fs::create_directories(to);
+    fs::copy(fs::path(ORRERY_CONTENT_DIR) / "templates", to / "templates",
+             fs::copy_options::recursive);
+    fs::create_directories(fs::path(dir.path()) / "assets");
+  }
+  void write(const std::string& name, const std::string& text) {
+    dir.write("content/" + name, text);
+  }
+  Run check() const { return ::check(dir.file("content"), dir.file("assets")); }
+  std::string scene(const std::string& name) const {
+    return dir.file("content/scenes/" + name + ".json");
+  }
+};
+
 TEST(Check, ReportsEveryBadSceneAndFailsWithStatus2) {
   testing_support::TempDir content;
   content.write("scenes/Good.json", R"({"objects": [{"name": "A"}]})");
   content.write("scenes/Bad1.json", R"({"objects": [{"name": "A", "active": 0}]})");
   content.write("scenes/Bad2.json", "{");
+  content.write("scenes/Bad3.json",
+                R"({"objects": [{"name": "A", "button": ["MainMenu.NoSuchOp"],
+                                 "behaviours": [{"class": "MainMenu"}]}]})");
   const auto r = check(content.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("Bad1.json: /objects/0/active"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Bad2.json: parse error at line 1"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1 of 3 scenes sound"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Bad3.json: /objects/0/button/0: MainMenu has no operation \"NoSuchOp\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("1 of 4 scenes sound"), std::string::npos) << r.out;
 }
 
 TEST(Check, AHostileSceneIsOneLineAndTheOthersAreStillChecked) {
@@ -77,6 +112,199 @@ TEST(Check, WarnsWhereAMusicHolderIsNotARootAndStillPasses) {
 TEST(Check, TheShippedContentIsSound) {
   const auto r = check(ORRERY_CONTENT_DIR);
   EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("0 findings"), std::string::npos) << r.out;
+}
+
+// One kind of fault: the scene "Tiny" that shows it, the lines the check must print about it
+// (the file is the scene's unless the line says otherwise), and lines it must not print.
+struct Kind {
+  const char* kind;
+  const char* scene;
+  std::vector<std::string> found;
+  std::vector<std::string> notFound;
+};
+
+const Kind kKinds[] = {
+    {"an empty slot",
+     R"({"objects": [{"name": "Menu", "behaviours": [{"class": "Settings",
+         "slots": {"settingPanel": "/Menu", "settingButton": null}}]}]})",
+     {": /Menu: Settings's slot settingButton is empty",
+      ": /Menu: Settings's slot soundbutton is empty"},
+     {"slot settingPanel is empty"}},
+    {"an operation of a screen that nothing calls",
+     R"({"objects": [{"name": "Menu", "behaviours": [{"class": "MainMenu"}]},
+        {"name": "Go", "button": ["MainMenu.exploreButton"]},
+        {"name": "Fold", "animator": {"clip": "fold-away", "length": 1,
+                                      "events": [{"time": 1, "call": "MainMenu.Cross1"}]}}]})",
+     {": /Menu: MainMenu.share is called by no control or animation",
+      ": /Menu: MainMenu.RateUs is called by no control or animation"},
+     // Bound, called by an animation, reached by the menu's own delayed calls, or not public.
+     {"MainMenu.exploreButton is", "MainMenu.Cross1 is", "MainMenu.CrossInvk", "MainMenu.animOff"}},
+    {"a scene link to a scene the content lacks",
+     R"({"objects": [{"name": "Link", "behaviours": [{"class": "SceneLink",
+         "fields": {"scene": "Nowhere"}}]}, {"name": "Go", "button": ["SceneLink.Open"]}]})",
+     {": /Link: SceneLink's scene \"Nowhere\" is not a scene of the content"},
+     {}},
+    {"a placeholder left in a text",
+     R"({"objects": [{"name": "A", "text": "TODO: write about Mars"},
+        {"name": "B", "text": "Lorem ipsum dolor sit amet"},
+        {"name": "C", "text": "A todo list of mastodons, and a tbd of lorems."}]})",
+     {": /A: its text holds the placeholder \"TODO\"",
+      ": /B: its text holds the placeholder \"lorem\""},
+     {": /C:"}},
+    {"a control off the screen or under another",
+     R"({"objects": [
+        {"name": "Open", "behaviours": [{"class": "Settings", "slots": {
+            "settingPanel": "/Canvas/Sheet", "settingButton": "/Canvas/OpenSheet"}}]},
+        {"name": "Shut", "behaviours": [{"class": "Settings", "slots": {
+            "settingPanel": "/Canvas/Reading", "settingButton": "/Canvas/Nothing"}}]},
+        {"name": "Canvas", "children": [
+          {"name": "OpenSheet", "text": "Open", "button": ["/Open:Settings.SettingButton"],
+           "ui": {"anchor": "bottom-left", "size": [200, 60], "offset": [40, 40], "style": "button"}},
+          {"name": "Off", "text": "Off", "button": ["/Open:Settings.RateUs"],
+           "ui": {"anchor": "top-left", "size": [200, 60], "offset": [-150, -40], "style": "button",
+                  "portrait": {"offset": [40, -40]}}},
+          {"name": "Under", "text": "Under", "button": ["/Open:Settings.RateUs"],
+           "ui": {"anchor": "center", "size": [200, 60], "style": "button"}},
+          {"name": "Free", "text": "Free", "button": ["/Open:Settings.share"],
+           "ui": {"anchor": "top-right", "size": [200, 60], "offset": [-40, -40], "style": "button"}},
+          {"name": "Hidden", "text": "Hidden", "button": ["/Open:Settings.share"],
+           "ui": {"anchor": "bottom-right", "size": [200, 60], "offset": [-40, 40], "style": "button"}},
+          {"name": "Nothing", "active": false},
+          {"name": "Cover", "ui": {"anchor": "center", "size": [300, 100], "style": "panel"}},
+          {"name": "Reading", "ui": {"anchor": "bottom-right", "size": [400, 300], "style": "card"},
+           "children": [{"name": "Close", "text": "x", "button": ["/Shut:Settings.Cross"],
+             "ui": {"anchor": "top-left", "size": [52, 52], "offset": [10, -10], "style": "round"}}]},
+          {"name": "Sheet", "active": false, "children": [
+            {"name": "Back", "text": "Back", "button": ["/Open:Settings.Cross"],
+             "ui": {"anchor": "top-left", "size": [140, 56], "offset": [32, -32], "style": "button"}},
+            {"name": "Picture", "image": "button", "ui": {"anchor": "fill", "style": "letterbox"}}]}
+        ]}]})",
+     {": /Canvas/Off: at 1280x720 at the start: leaves the screen (-150, ",
+      ": /Canvas/Under: at 1280x720 at the start: is under /Canvas/Cover at its centre",
+      ": /Canvas/Under: at 720x1280 at the start: is under /Canvas/Cover at its centre",
+      ": /Canvas/Sheet/Back: at 1280x720 after pressing /Canvas/OpenSheet: is under "
+      "/Canvas/Sheet/Picture at its centre"},
+     // Off fits the portrait screen; Free and Hidden were there before the sheet opened over
+     // them; Hidden is under the reading panel at the start, which its close control takes away.
+     {": /Canvas/Off: at 720x1280",
+      ": /Canvas/Free:", ": /Canvas/Hidden:", ": /Canvas/OpenSheet:"}},
+};
+
+class CheckFinds : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(CheckFinds, EachKindOfFaultWithItsFileAndPlace) {
+  const Kind& k = GetParam();
+  BadContent content;
+  content.write("scenes/Tiny.json", k.scene);
+  const auto r = content.check();
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("1 of 1 scenes sound"), std::string::npos) << r.out;
+  for (const auto& line : k.found) {
+    EXPECT_NE(r.out.find(content.scene("Tiny") + line), std::string::npos)
+        << k.kind << ": no \"" << line << "\" in\n"
+        << r.out;
+  }
+  for (const auto& line : k.notFound) {
+    EXPECT_EQ(r.out.find(line), std::string::npos) << k.kind << ": \"" << line << "\" in\n"
+                                                   << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CheckFinds, ::testing::ValuesIn(kKinds),
+                         [](const auto& param) { return std::to_string(param.index); });
+
+TEST(Check, MaterialsMapsPicturesAndTracksAreFoundOrReported) {
+  BadContent content;
+  content.write("scenes/Tiny.json", R"({"objects": [
+      {"name": "Body", "model": {"mesh": "sphere", "material": "rock"}},
+      {"name": "Ghost", "model": {"mesh": "sphere", "material": "ghost"}},
+      {"name": "Photo", "image": "photo-rock"}, {"name": "Missing", "image": "photo-none"},
+      {"name": "Icon", "image": "icon-close"}, {"name": "Look", "image": "panel-glass"},
+      {"name": "Tune", "audio": {"track": "hum"}}, {"name": "Silence", "audio": {"track": "none"}}]})");
+  content.write("materials.json",
+                R"({"//": "a comment", "rock": {"map": "rock", "normal": "rock-bump"},
+      "ice": {"map": "ice"}})");
+  content.write("pictures.json",
+                R"({"photo-rock": {"bodies": [{"mesh": "sphere", "material": "rock"},
+      {"mesh": "sphere", "material": "lava"}]}})");
+  content.dir.write("assets/maps/rock.jpg", "");
+  content.dir.write("assets/maps/ice.png", "");
+  content.dir.write("assets/music/hum.ogg", "");
+  const auto r = content.check();
+  const std::string scene = content.scene("Tiny");
+  const std::string materials = content.dir.file("content/materials.json");
+  for (const std::string& line :
+       {scene + ": /Ghost: material \"ghost\" is not in content/materials.json",
+        scene + ": /Missing: picture \"photo-none\" is neither in pictures.json nor in ",
+        scene + ": /Silence: track \"none\" is not in ",
+        materials + ": /rock/normal: map \"rock-bump\" is not in ",
+        content.dir.file("content/pictures.json") +
+            ": /photo-rock/bodies/1: material \"lava\" is not in content/materials.json"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << "no \"" << line << "\" in\n" << r.out;
+  }
+  for (const std::string place :
+       {"/Body:", "/Photo:", "/Icon:", "/Look:", "/Tune:", "/rock/map:", "/ice/map:"}) {
+    EXPECT_EQ(r.out.find(place), std::string::npos) << place << " is sound:\n" << r.out;
+  }
+}
+
+TEST(Check, WithoutTheTablesOrTheAssetsTheirChecksAreSkippedQuietly) {
+  BadContent content;
+  content.write("scenes/Tiny.json", R"({"objects": [
+      {"name": "Ghost", "model": {"mesh": "sphere", "material": "ghost"}},
+      {"name": "Missing", "image": "photo-none"}, {"name": "Silence", "audio": {"track": "none"}}]})");
+  const auto r = content.check();
+  for (const char* place : {"/Ghost:", "/Missing:", "/Silence:", "materials.json", "pictures.json"})
+    EXPECT_EQ(r.out.find(place), std::string::npos) << r.out;
+
+  content.write("materials.json", "[not a table");
+  const auto bad = content.check();
+  EXPECT_NE(bad.out.find(content.dir.file("content/materials.json") +
+                         ": /: is not a JSON object of names"),
+            std::string::npos)
+      << bad.out;
+}
+
+// The scenes that the code's operations load, as written in the sources: navigate(*this, "NAME")
+// in src/shell and src/screens, and the main menu's name.
+std::set<std::string> scenesInTheSources() {
+  std::set<std::string> names;
+  const std::regex navigate(R"re(navigate\(\*this, "([^"]+)")re");
+  const std::regex menu(R"re(kMainMenuScene = "([^"]+)")re");
+  for (const char* area : {"src/shell", "src/screens"}) {
+    for (const auto& e : fs::directory_iterator(fs::path(ORRERY_SOURCE_DIR) / area)) {
+      std::ifstream in(e.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string s = text.str();
+      for (const auto& re : {navigate, menu}) {
+        for (std::sregex_iterator m(s.begin(), s.end(), re), end; m != end; ++m)
+          names.insert((*m)[1]);
+      }
+    }
+  }
+  return names;
+}
+
+TEST(Check, EverySceneTheCodeLoadsIsLookedForAndEveryHouseCardsToo) {
+  BadContent content;
+  content.write("scenes/Tiny.json", R"({"objects": [{"name": "A"}]})");
+  const auto r = content.check();
+  std::set<std::string> loaded, invited;
+  const std::regex lacks(R"re(: \S+: loads scene (\S+), which the content lacks)re");
+  const std::regex card(R"re(: house card \S+: invites to scene (\S+), which)re");
+  for (std::sregex_iterator m(r.out.begin(), r.out.end(), lacks), end; m != end; ++m)
+    loaded.insert((*m)[1]);
+  for (std::sregex_iterator m(r.out.begin(), r.out.end(), card), end; m != end; ++m)
+    invited.insert((*m)[1]);
+  const auto sources = scenesInTheSources();
+  ASSERT_GE(sources.size(), 8u);
+  EXPECT_EQ(loaded, sources) << "running the code finds what the sources name:\n" << r.out;
+  EXPECT_EQ(invited.size(), 6u) << r.out;
+  EXPECT_NE(r.out.find(content.scene("PlanetsFull") + ": SceneChanger.Planets: loads scene"),
+            std::string::npos)
+      << r.out;
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ struct SceneCase {
   const char* cls;
   const std::vector<std::string>* slots;
   // How a reader gets there: the planets through the main menu, whose ad_manager the ad
-  // trigger needs; the interior screen has no way in, and asks for no interstitial.
+  // trigger needs; the interior screen through the planets screen's "Inside the planets"
+  // control, and it asks for no interstitial.
   const char* entry;
 };
 
@@ -30,7 +31,8 @@ const SceneCase kScenes[] = {
     {"PlanetsFull", "PlanetScript", &planets_test::kPlanetScriptSlots,
      "start MainMenuFinal\nframe\npress SceneChanger.Planets\nframe\n"},
     {"PlanetInside", "PlanetInside", &planets_test::kPlanetInsideSlots,
-     "start PlanetInside\nframe\n"},
+     "start MainMenuFinal\nframe\npress SceneChanger.Planets\nframe\n"
+     "click /Canvas/planetPanel/Inside\nframe\n"},
 };
 
 // Runs a script and checks that nothing faulted and every click landed on a shown control.
@@ -75,8 +77,8 @@ TEST(PlanetsContent, PlanetInsideOpensOnTheMainPanelWithThePlanetsModel) {
   EXPECT_EQ(shownSlots(r.last("state")), (std::set<std::string>{"planetPanel", "planetModel"}));
 }
 
-// Every operation is reachable from a control, except crossButtonVanished, which the content
-// has no use for: the reading operations already hide Mercury's close control.
+// Every operation is reachable from a control (crossButtonVanished through Mercury's in-depth
+// control on the planets screen).
 TEST(PlanetsContent, ControlsReachEveryOperation) {
   for (const SceneCase& c : kScenes) {
     SCOPED_TRACE(c.scene);
@@ -88,11 +90,7 @@ TEST(PlanetsContent, ControlsReachEveryOperation) {
     for (const auto& control : controls) {
       for (const auto& target : control["targets"]) unbound.erase(target.get<std::string>());
     }
-    if (std::string(c.cls) == "PlanetScript") {
-      EXPECT_EQ(unbound, std::set<std::string>{"PlanetScript.crossButtonVanished"});
-    } else {
-      EXPECT_TRUE(unbound.empty()) << *unbound.begin();
-    }
+    EXPECT_TRUE(unbound.empty()) << *unbound.begin();
   }
 }
 
@@ -306,6 +304,27 @@ TEST(PlanetsContent, TheMainMenuControlAndTheBackKeyLeaveForTheMenu) {
                        leave + "scene\n");
     EXPECT_EQ(r.last("scene")["scene"], "MainMenuFinal") << leave;
   }
+}
+
+// The interior screen is a scene of its own, so that its controller alone answers the back
+// key; the planets screen's main panel links to it, and the interior screen's panel does not.
+TEST(PlanetsContent, TheInteriorScreenIsReachedFromThePlanetsPanelAndLeavesForTheMenu) {
+  const auto r =
+      run("start MainMenuFinal\nframe\npress SceneChanger.Planets\nframe\nevents\n"
+          "click /Canvas/planetPanel/Inside\nscene\nevents\ncontrols\nkey back\nscene\n");
+  EXPECT_EQ(r.printed("scene")[0]["scene"], "PlanetInside");
+  const Json& link = r.printed("events")[1]["events"];
+  EXPECT_EQ(link, (Json::array({{{"e", "load"}, {"scene", "PlanetInside"}},
+                                {{"e", "loaded"}, {"scene", "PlanetInside"}}})))
+      << "no ad trigger on the way in";
+  for (const auto& c : r.last("controls")["controls"]) {
+    const std::string path = c["path"];
+    EXPECT_NE(path, "/Canvas/planetPanel/Inside") << "only the planets screen links inside";
+    for (const auto& t : c["targets"]) {
+      EXPECT_EQ(t.get<std::string>().rfind("PlanetInside.", 0), 0u) << path << " calls " << t;
+    }
+  }
+  EXPECT_EQ(r.last("scene")["scene"], "MainMenuFinal");
 }
 
 TEST(PlanetsContent, PlanetInsideTiesTheModelsToThePanels) {

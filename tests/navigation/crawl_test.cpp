@@ -1,0 +1,228 @@
+// A crawl through the app as a reader clicks it, always from the main menu: every topic screen
+// and the interior screen are reached by clicks, each screen leaves for the menu, and every
+// control shown in every state reached (breadth first, a few presses deep into each screen)
+// raises no fault and does something: it changes what is shown, loads a scene or tells the
+// platform something.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "app/drive/driver.hpp"
+#include "support/drive.hpp"
+
+namespace {
+
+using testing_support::Json;
+
+constexpr int kDepth = 4;          // presses into each screen from its start
+constexpr int kMaxPresses = 4000;  // a bound on the whole crawl
+constexpr int kSettle = 40;        // frames after a press: panels slide, delayed calls run
+
+// The driver in this process, read through the protocol's printing commands.
+class Reader {
+ public:
+  Reader() : driver_(options(), out_, err_) {}
+
+  // Starts at the menu and clicks along `path` (settling after each click).
+  void replay(const std::vector<std::string>& path) {
+    run("start MainMenuFinal");
+    run("frame " + std::to_string(kSettle));
+    for (const auto& c : path) click(c);
+  }
+  void click(const std::string& control) {
+    run("click \"" + control + "\"");
+    run("frame " + std::to_string(kSettle));
+  }
+  Json print(const std::string& command) {
+    out_.str("");
+    run(command);
+    return Json::parse(out_.str());
+  }
+  std::string scene() { return print("scene")["scene"]; }
+  // Path -> shown, of every object.
+  std::map<std::string, bool> shown() {
+    std::map<std::string, bool> m;
+    const Json objects = print("objects");
+    for (const auto& o : objects["objects"]) m[o["path"]] = o["shown"];
+    return m;
+  }
+  std::vector<std::string> shownControls() {
+    std::vector<std::string> list;
+    const Json controls = print("controls");
+    for (const auto& c : controls["controls"]) {
+      if (c["shown"] == true) list.push_back(c["path"]);
+    }
+    return list;
+  }
+  std::vector<Json> events() { return print("events")["events"].get<std::vector<Json>>(); }
+  void run(const std::string& line) { driver_.execute(line); }
+
+ private:
+  static drive::Options options() {
+    drive::Options o;
+    o.content = ORRERY_CONTENT_DIR;
+    return o;
+  }
+  std::ostringstream out_, err_;
+  drive::Driver driver_;
+};
+
+std::string pathText(const std::vector<std::string>& path) {
+  std::string s = "menu";
+  for (const auto& p : path) s += " > " + p;
+  return s;
+}
+
+// What the crawl saw.
+struct Crawl {
+  int presses = 0;
+  std::set<std::string> scenes;           // reached by clicks
+  std::set<std::string> leaveForTheMenu;  // scenes with a control route to the menu
+  std::vector<std::string> faults;        // with the clicks that led there
+  std::vector<std::string> restless;      // states that change or report with no press
+  int states = 0, unexplored = 0;         // states crawled, and those the bound left
+  // Each control pressed ("SCENE PATH"), and the clicks of a press of it that did something
+  // (empty while none has).
+  std::map<std::string, std::string> did;
+  std::map<std::string, std::vector<std::string>> firstPath;  // scene -> clicks to its start
+};
+
+// A state is the scene and what is shown in it.
+std::string stateKey(const std::string& scene, const std::map<std::string, bool>& shown) {
+  std::string key = scene + "\n";
+  for (const auto& [path, on] : shown) {
+    if (on) key += path + "\n";
+  }
+  return key;
+}
+
+Crawl crawl() {
+  Crawl c;
+  Reader r;
+  struct Item {
+    std::vector<std::string> path;
+    int depth;  // presses since the scene started
+  };
+  std::deque<Item> queue{{{}, 0}};
+  std::set<std::string> seen;
+  r.replay({});
+  seen.insert(stateKey(r.scene(), r.shown()));
+  c.firstPath["MainMenuFinal"] = {};
+  while (!queue.empty() && c.presses < kMaxPresses) {
+    const Item item = queue.front();
+    queue.pop_front();
+    ++c.states;
+    r.replay(item.path);
+    const std::string scene = r.scene();
+    // Left alone, a state stays as it is and tells nothing, so what a press changes is its own.
+    r.events();
+    const auto still = r.shown();
+    r.run("frame " + std::to_string(kSettle));
+    if (!r.events().empty() || r.shown() != still) c.restless.push_back(pathText(item.path));
+    const auto controls = r.shownControls();
+    for (const auto& control : controls) {
+      if (c.presses >= kMaxPresses) break;
+      ++c.presses;
+      r.replay(item.path);
+      const auto before = r.shown();
+      r.events();
+      r.click(control);
+      const auto events = r.events();
+      const std::string after = r.scene();
+      std::vector<std::string> path = item.path;
+      path.push_back(control);
+      bool loaded = false;
+      for (const auto& e : events) {
+        if (e["e"] == "fault") c.faults.push_back(pathText(path) + ": " + e.dump());
+        if (e["e"] == "loaded") loaded = true;
+      }
+      const auto now = r.shown();
+      std::string& did = c.did[scene + " " + control];
+      if (did.empty() && (loaded || !events.empty() || now != before)) did = pathText(path);
+      if (after != scene) {
+        c.scenes.insert(after);
+        if (after == "MainMenuFinal") c.leaveForTheMenu.insert(scene);
+        c.firstPath.emplace(after, path);
+      }
+      const bool newScene = after != scene || loaded;
+      const int depth = newScene ? 0 : item.depth + 1;
+      if (depth > kDepth) continue;
+      if (seen.insert(stateKey(after, now)).second) queue.push_back({path, depth});
+    }
+  }
+  c.unexplored = static_cast<int>(queue.size());
+  return c;
+}
+
+const Crawl& theCrawl() {
+  static const Crawl c = crawl();
+  return c;
+}
+
+TEST(Crawl, ClicksReachEveryTopicSceneAndTheInteriorScreen) {
+  const Crawl& c = theCrawl();
+  for (const char* scene : {"SolarSystem", "PlanetsFull", "PlanetInside", "MoonsAll",
+                            "smallBodiesF", "RegionMainMesket", "StarScene", "MainMenuFinal"}) {
+    EXPECT_TRUE(c.scenes.count(scene)) << scene << " is never reached by a click";
+  }
+  ASSERT_TRUE(c.firstPath.count("PlanetInside"));
+  EXPECT_EQ(c.firstPath.at("PlanetInside").back(), "/Canvas/planetPanel/Inside")
+      << "the interior screen is reached through the planets screen's control";
+}
+
+TEST(Crawl, EveryTopicScreenHasAControlRouteBackToTheMenu) {
+  const Crawl& c = theCrawl();
+  for (const char* scene : {"SolarSystem", "PlanetsFull", "MoonsAll", "smallBodiesF",
+                            "RegionMainMesket", "StarScene"}) {
+    EXPECT_TRUE(c.leaveForTheMenu.count(scene)) << scene;
+  }
+}
+
+// A control pressed again over the panel it opened changes nothing, as it should; a control
+// that changes nothing wherever it is pressed is dead.
+TEST(Crawl, NoPressFaultsAndEveryShownControlDoesSomething) {
+  const Crawl& c = theCrawl();
+  RecordProperty("presses", c.presses);
+  RecordProperty("states", c.states);
+  RecordProperty("unexplored", c.unexplored);
+  EXPECT_GT(c.presses, 500) << "the crawl went somewhere";
+  EXPECT_GT(c.did.size(), 300u) << "controls pressed";
+  std::string faults, idle;
+  for (const auto& f : c.faults) faults += f + "\n";
+  for (const auto& [control, did] : c.did) {
+    if (did.empty()) idle += control + "\n";
+  }
+  EXPECT_TRUE(c.faults.empty()) << c.faults.size() << " faults:\n" << faults;
+  EXPECT_TRUE(c.restless.empty()) << "a state changes by itself: " << c.restless.front();
+  EXPECT_TRUE(idle.empty()) << "controls that did nothing wherever they were pressed:\n" << idle;
+  std::cout << c.presses << " presses in " << c.states << " states, " << c.unexplored
+            << " states left by the bound, " << c.did.size() << " controls\n";
+}
+
+// The back key leaves every screen for the menu, the interior screen and the Sun's close-up
+// (reached by a tap on the Sun) too.
+TEST(Crawl, TheBackKeyLeavesEveryScreenForTheMenu) {
+  const Crawl& c = theCrawl();
+  Reader r;
+  for (const auto& [scene, path] : c.firstPath) {
+    if (scene == "MainMenuFinal") continue;
+    r.replay(path);
+    ASSERT_EQ(r.scene(), scene);
+    r.run("key back");
+    r.run("frame " + std::to_string(kSettle));
+    EXPECT_EQ(r.scene(), "MainMenuFinal") << scene;
+  }
+  r.replay(c.firstPath.at("StarScene"));
+  r.run("pointer-down SunClicked");
+  r.run("frame");
+  ASSERT_EQ(r.scene(), "stars");
+  r.run("key back");
+  r.run("frame");
+  EXPECT_EQ(r.scene(), "MainMenuFinal");
+}
+
+}  // namespace
