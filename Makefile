@@ -13,9 +13,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Until the desktop window lands, running the app means a headless tour of every scene.
+# The app in a window; without a display, its guided tour under a virtual one, with screenshots.
 run: build
-	@$(BUILD)/orrery drive scripts/tour.drive
+	@scripts/run $(BUILD)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

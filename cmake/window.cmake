@@ -3,6 +3,10 @@
 if(TARGET orrery_text)
   add_library(orrery_measure STATIC src/interface/font_measure.cpp)
   target_link_libraries(orrery_measure PUBLIC orrery_engine orrery_text)
+  target_link_libraries(orrery_drive PUBLIC orrery_measure)
+  if(TARGET orrery_fonts)
+    add_dependencies(orrery_drive orrery_fonts)
+  endif()
 endif()
 if(TARGET orrery_render AND TARGET orrery_measure)
   add_library(orrery_interface STATIC src/interface/interface_pass.cpp

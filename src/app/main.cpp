@@ -30,15 +30,6 @@ int usage(std::ostream& out, int status) {
   return status;
 }
 
-[[maybe_unused]] std::filesystem::path defaultAssets() {
-  std::error_code ec;
-  const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-  if (!ec) {
-    const auto installed = exe.parent_path().parent_path() / "share" / "orrery" / "assets";
-    if (std::filesystem::is_directory(installed)) return installed;
-  }
-  return ORRERY_ASSET_DIR;
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ int main(int argc, char** argv) {
   // No command, or only options: the app in a window.
   if (argc < 2 || (argv[1][0] == '-' && std::strcmp(argv[1], "--help") != 0 &&
                    std::strcmp(argv[1], "-h") != 0 && std::strcmp(argv[1], "--version") != 0)) {
-    return app::windowMain(argc - 1, argv + 1, defaultContent(argv[0]), defaultAssets());
+    return app::windowMain(argc - 1, argv + 1, defaultContent(argv[0]), drive::defaultAssets());
   }
 #endif
   if (argc < 2) return usage(std::cerr, 2);

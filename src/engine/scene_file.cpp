@@ -260,7 +260,19 @@ class Parser {
       d.transform.scale =
           s.is_number() ? Vec3(number(s, place + "/scale")) : point(s, place + "/scale");
     }
-    if (j.contains("text")) d.label = Label{text(j["text"], place + "/text"), Vec3(0.0f)};
+    bool markupText = false;
+    if (j.contains("text")) {
+      const json& t = j["text"];
+      // {"file": "SCENE/NAME.md"}: a text of the content's texts folder, in markup.
+      if (t.is_object()) {
+        keys(t, place + "/text", {"file"});
+        if (!t.contains("file")) fail(place + "/text", "a text from a file is {\"file\": \"SCENE/NAME.md\"}");
+        d.label = Label{textFile(t["file"], place + "/text/file"), Vec3(0.0f)};
+        markupText = true;
+      } else {
+        d.label = Label{text(t, place + "/text"), Vec3(0.0f)};
+      }
+    }
     if (j.contains("label")) {
       const json& l = j["label"];
       const std::string lp = place + "/label";
@@ -276,7 +288,7 @@ class Parser {
     }
     if (j.contains("ui")) {
       d.widget = widget(j["ui"], place + "/ui");
-      if (j.contains("textFile")) d.widget->markup = true;
+      if (j.contains("textFile") || markupText) d.widget->markup = true;
     }
     const std::size_t index = scene_->objects.size();
     if (j.contains("button")) {

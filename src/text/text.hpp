@@ -9,6 +9,11 @@
 //   "# Title" a heading, "## Part" a subheading, a blank line ends a paragraph, lines of one
 //   paragraph are joined by a space, "- item" a bulleted item, "1. item" a numbered item,
 //   "*emphasis*" italic, "**strong**" bold. Plain labels are laid out without markup.
+//   A marker without its match is literal text ("2 * 3", "*" alone). Markers open before a
+//   non-space and close after one. Headings are 1.45 times the body size, subheadings 1.2
+//   times, both bold; paragraphs are 0.6 of a line apart, items of one list 0.25 of a line,
+//   a heading has a line's space above it and 0.3 of one below. A bullet hangs in the first 1.2 em
+//   of its item; a number ends just short of its item's text, which starts at least 1.2 em in.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +42,9 @@ class Font {
   float kerning(char32_t a, char32_t b, float px) const;
   bool hasGlyph(char32_t cp) const;
 
+  // A font without glyphs, whose metrics are all zero: what a FontSet without faces lends.
+  static const Font& blank();
+
   struct Impl;
   const Impl& impl() const { return *impl_; }
 
@@ -62,7 +70,8 @@ struct Style {
 };
 
 // One glyph placed in a block: its pen position on the baseline, in pixels from the block's
-// top-left corner, y growing downward.
+// top-left corner, y growing downward. `cp` and `face` are what is drawn: a code point no face
+// has comes back as the regular face's U+FFFD or '?'. Spaces take room but place no glyph.
 struct Glyph {
   char32_t cp = 0;
   Face face = Face::Regular;
@@ -78,10 +87,15 @@ struct Block {
   float width = 0.0f;   // of the widest line
   float height = 0.0f;  // from the top of the first line to the bottom of the last
   int lines = 0;
+  float left = 0.0f;  // where the leftmost line begins: lines span [left, left + width]
 };
 
 // Lays out UTF-8 text (invalid bytes become U+FFFD) in `maxWidth` pixels, breaking lines at
-// spaces (a word longer than a line breaks where it must) and at newlines.
+// spaces (a word longer than a line breaks where it must) and at newlines. Each line takes
+// lineHeight * its size, its baseline set so the font's ascent and descent sit centred in it.
+// Centred and right-aligned lines are placed within maxWidth; a maxWidth that is not finite or
+// not positive means no wrapping, and lines aligned within the widest one. Without markup a
+// blank line is an empty line; with it, the gaps the markup comment gives.
 Block layout(const FontSet& fonts, std::string_view utf8, float maxWidth, const Style& style);
 
 // Markup parsed into blocks; layout() uses it, a content check can too.
@@ -102,9 +116,18 @@ std::u32string decodeUtf8(std::string_view utf8);
 // Glyph bitmaps rasterised on demand into one single-channel image, as signed distance fields
 // so that one rasterisation draws crisp at every size. A renderer uploads the image when
 // `dirty()` and draws each glyph's quad.
+//
+// Each texel holds 128 on the outline, more inside, less outside, changing by 128 over
+// spread() texels (so 0 and 255 lie spread() texels out and in). Glyphs are packed in
+// shelves. When one does not fit, the image doubles in each direction, keeping every glyph
+// where it was (only texture coordinates, divided by size(), change), up to `maxSize`; when
+// that is full it is cleared, generation() counts up and glyphs are rasterised afresh as they
+// are asked for. Entries (and references to them) stay valid until such a clear. A renderer
+// that gathers quads before drawing keeps them in texels, or starts again when the generation
+// changes.
 class Atlas {
  public:
-  explicit Atlas(const FontSet& fonts, int size = 1024, float glyphPx = 48.0f);
+  explicit Atlas(const FontSet& fonts, int size = 1024, float glyphPx = 48.0f, int maxSize = 4096);
   ~Atlas();
 
   struct Entry {
@@ -123,7 +146,15 @@ class Atlas {
   float spread() const;
   const std::vector<std::uint8_t>& pixels() const;
   bool dirty() const;
+  // The texels changed since markClean(), for a partial upload (all of them after a growth or
+  // a clear); empty when clean.
+  struct Region {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Region dirtyRegion() const;
   void markClean();
+  // Counts the clears of a full atlas.
+  int generation() const;
 
  private:
   struct Impl;

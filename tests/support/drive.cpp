@@ -83,12 +83,29 @@ DriveResult drive(const std::string& script, const DriveOptions& options) {
   return r;
 }
 
+namespace {
+DriveResult spawnOrrery(std::vector<std::string> argv, const TempDir& dir);
+}  // namespace
+
 DriveResult driveBinary(const std::string& script, const std::vector<std::string>& args) {
   TempDir dir;
   dir.write("script.drive", script);
   std::vector<std::string> argv{ORRERY_BINARY, "drive"};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back(dir.file("script.drive"));
+  return spawnOrrery(std::move(argv), dir);
+}
+
+DriveResult windowScript(const std::string& script, const std::vector<std::string>& args) {
+  TempDir dir;
+  dir.write("script.drive", script);
+  std::vector<std::string> argv{ORRERY_BINARY, "--script", dir.file("script.drive")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return spawnOrrery(std::move(argv), dir);
+}
+
+namespace {
+DriveResult spawnOrrery(std::vector<std::string> argv, const TempDir& dir) {
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
@@ -117,6 +134,7 @@ DriveResult driveBinary(const std::string& script, const std::vector<std::string
   ::close(e);
   return r;
 }
+}  // namespace
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "orrery-test-XXXXXX").string();

@@ -39,6 +39,8 @@ DriveResult drive(const std::string& script, const DriveOptions& options = {});
 
 // Runs a script through the `orrery drive` binary, as a user would.
 DriveResult driveBinary(const std::string& script, const std::vector<std::string>& args = {});
+// Runs the script against the app's window: `orrery --script FILE ARGS...`.
+DriveResult windowScript(const std::string& script, const std::vector<std::string>& args = {});
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir {

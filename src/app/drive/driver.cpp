@@ -10,12 +10,33 @@
 
 #include "engine/binding.hpp"
 #include "engine/picking.hpp"
+#include "interface/font_measure.hpp"
 
 #ifndef ORRERY_PACKAGE_ID
 #define ORRERY_PACKAGE_ID "com.orrery.solarsystem"
 #endif
 
 namespace drive {
+
+std::filesystem::path defaultAssets() {
+  std::error_code ec;
+  const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (!ec) {
+    const auto installed = exe.parent_path().parent_path() / "share" / "orrery" / "assets";
+    if (std::filesystem::is_directory(installed / "fonts")) return installed;
+  }
+#ifdef ORRERY_ASSET_DIR
+  return ORRERY_ASSET_DIR;
+#else
+  return {};
+#endif
+}
+
+// The interface's fonts, so that the driver lays texts out exactly as the window does.
+struct DriverFonts {
+  interface::LoadedFonts fonts;
+  std::unique_ptr<interface::FontMeasure> measure;
+};
 
 std::vector<std::string> splitLine(const std::string& line) {
   std::vector<std::string> words;
@@ -59,6 +80,16 @@ Driver::Driver(Options options, std::ostream& out, std::ostream& err)
   }
   settings_ =
       std::make_unique<platform::SettingsFile>(file, [this](const std::string& m) { warn(m); });
+  if (!options_.assets.empty()) {
+    std::string error;
+    auto f = std::make_unique<DriverFonts>();
+    f->fonts = interface::loadFonts(options_.assets.string(), error);
+    if (f->fonts.set.regular) {
+      f->measure = std::make_unique<interface::FontMeasure>(f->fonts.set);
+      measure_ = f->measure.get();
+      fonts_ = std::move(f);
+    }
+  }
 }
 
 Driver::~Driver() {

@@ -21,8 +21,13 @@ namespace drive {
 
 using Json = platform::Json;
 
+// Where the build keeps its assets, or where an installed tree keeps them beside the binary.
+std::filesystem::path defaultAssets();
+
 struct Options {
   std::filesystem::path content;
+  // The build's assets, whose fonts measure the interface's texts (a rough measure without).
+  std::filesystem::path assets = defaultAssets();
   std::optional<std::filesystem::path> settings;  // none: a fresh temporary file
   std::string packageId;
 };
@@ -128,6 +133,7 @@ class Driver : public engine::Observer {
   std::unique_ptr<engine::World> world_;
   Host* host_ = nullptr;
   engine::RoughMeasure rough_;
+  std::unique_ptr<struct DriverFonts> fonts_;
   engine::TextMeasure* measure_ = &rough_;
   bool sceneChanged_ = false;
 };
