@@ -30,9 +30,15 @@ add_library(orrery_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(orrery_engine PUBLIC src)
 target_link_libraries(orrery_engine PUBLIC nlohmann_json::nlohmann_json glm::glm)
 
-if(EXISTS "${CMAKE_SOURCE_DIR}/cmake/fonts.cmake")
-  include(cmake/fonts.cmake)
-endif()
+# The build's assets (maps, music, fonts) are made by the native build; the web build packs them
+# and its Node driver measures texts with their fonts.
+set(ORRERY_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH
+  "Asset folder of a native build, packed into the page")
+
+include(cmake/fonts.cmake)
+set_target_properties(orrery_text_preview PROPERTIES EXCLUDE_FROM_ALL ON)
+add_library(orrery_measure STATIC src/interface/font_measure.cpp)
+target_link_libraries(orrery_measure PUBLIC orrery_engine orrery_text)
 
 set(ORRERY_BEHAVIOURS)
 foreach(area shell viewing screens)
@@ -52,14 +58,15 @@ target_link_libraries(orrery_headless PUBLIC orrery_engine)
 
 file(GLOB_RECURSE DRIVE_SOURCES CONFIGURE_DEPENDS src/app/drive/*.cpp)
 add_library(orrery_drive OBJECT ${DRIVE_SOURCES})
-target_link_libraries(orrery_drive PUBLIC orrery_engine orrery_headless)
-target_compile_definitions(orrery_drive PRIVATE ORRERY_PACKAGE_ID="${ORRERY_PACKAGE_ID}")
+target_link_libraries(orrery_drive PUBLIC orrery_engine orrery_headless orrery_measure)
+target_compile_definitions(orrery_drive PRIVATE ORRERY_PACKAGE_ID="${ORRERY_PACKAGE_ID}"
+  ORRERY_ASSET_DIR="${ORRERY_WEB_ASSETS}")
 
 # `orrery drive` under Node, on the real file system: the headless tour proves the engine and
 # the behaviours behave in wasm as they do natively (scripts/web-test.sh runs it).
 add_executable(orrery_node src/app/main.cpp src/app/check.cpp)
 target_link_libraries(orrery_node PRIVATE orrery_drive ${ORRERY_BEHAVIOURS} orrery_headless
-  orrery_engine)
+  orrery_measure orrery_text orrery_engine)
 target_compile_definitions(orrery_node PRIVATE ORRERY_CONTENT_DIR="${ORRERY_CONTENT_DIR}"
   ORRERY_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
 target_link_options(orrery_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
@@ -67,20 +74,9 @@ target_link_options(orrery_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW
 
 # ---- the browser app ----
 
-# The build's assets (maps, music, fonts) are made by the native build; the web build packs them.
-set(ORRERY_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH
-  "Asset folder of a native build, packed into the page")
 set(ORRERY_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 
-# The text stack and the renderer, where their own CMake files have not made them.
-if(NOT TARGET orrery_text)
-  file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/text/*.cpp)
-  if(TEXT_SOURCES)
-    add_library(orrery_text STATIC ${TEXT_SOURCES})
-    target_include_directories(orrery_text PUBLIC src)
-    target_include_directories(orrery_text SYSTEM PRIVATE "${STB_INCLUDE_DIR}")
-  endif()
-endif()
+# The renderer, where its own CMake file has not made it.
 if(NOT TARGET orrery_render)
   file(GLOB_RECURSE RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
   if(RENDER_SOURCES)
@@ -97,9 +93,9 @@ file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 list(REMOVE_ITEM WEB_HOST_SOURCES "${CMAKE_SOURCE_DIR}/src/platform/web/web_main.cpp")
 add_library(orrery_web_host OBJECT ${WEB_HOST_SOURCES}
   src/interface/interface_pass.cpp src/interface/interface_input.cpp
-  src/interface/font_measure.cpp
   src/app/window/png.cpp src/platform/desktop/desktop_link.cpp src/platform/desktop/warn.cpp)
-target_link_libraries(orrery_web_host PUBLIC orrery_drive orrery_headless orrery_engine)
+target_link_libraries(orrery_web_host PUBLIC orrery_drive orrery_measure orrery_headless
+  orrery_engine)
 target_compile_definitions(orrery_web_host PUBLIC ORRERY_PACKAGE_ID="${ORRERY_PACKAGE_ID}"
   ORRERY_STORE_WEB_HOST="${ORRERY_STORE_WEB_HOST}")
 
@@ -108,7 +104,7 @@ if(TARGET orrery_text AND TARGET orrery_render)
   set_target_properties(orrery_web PROPERTIES OUTPUT_NAME orrery
     RUNTIME_OUTPUT_DIRECTORY "${ORRERY_WEB_SITE}")
   target_link_libraries(orrery_web PRIVATE orrery_web_host orrery_drive ${ORRERY_BEHAVIOURS}
-    orrery_headless orrery_render orrery_text orrery_engine)
+    orrery_headless orrery_render orrery_measure orrery_text orrery_engine)
   set(ORRERY_WEB_JS_LIBRARY "${CMAKE_SOURCE_DIR}/src/platform/web/browser.js")
   target_link_options(orrery_web PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
