@@ -22,11 +22,14 @@ function keep(cache, request, response) {
   if (!response || !response.ok || response.type !== 'basic') return Promise.resolve();
   var url = new URL(request.url);
   return cache.put(request, response).then(function () {
-    if (!url.search) return;
+    if (!url.searchParams.has('v')) return;
     return cache.keys().then(function (keys) {
       return Promise.all(keys.map(function (key) {
         var old = new URL(key.url);
-        if (old.pathname === url.pathname && old.search !== url.search) return cache.delete(key);
+        if (old.pathname === url.pathname && old.searchParams.has('v') &&
+            old.search !== url.search) {
+          return cache.delete(key);
+        }
       }));
     });
   });
@@ -38,7 +41,7 @@ self.addEventListener('fetch', function (event) {
   var url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
 
-  if (url.search.indexOf('v=') >= 0) {
+  if (url.searchParams.has('v')) {
     event.respondWith(caches.open(CACHE).then(function (cache) {
       return cache.match(request).then(function (hit) {
         if (hit) return hit;

@@ -13,6 +13,7 @@ int orrery_storage_set(const char* key, int value);
 void orrery_open_url(const char* url);
 int orrery_share(const char* subject, const char* text);
 void orrery_history_init();
+int orrery_page_ads();
 void orrery_page_ready();
 void orrery_page_fail(const char* message);
 void orrery_page_quit();

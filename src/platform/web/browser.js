@@ -163,6 +163,15 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The page's address may turn the house cards off (?ads=off), as --no-ads does on a desktop.
+  orrery_page_ads: function () {
+    try {
+      return new URLSearchParams(location.search).get('ads') === 'off' ? 0 : 1;
+    } catch (e) {
+      return 1;
+    }
+  },
+
   // The page's loading screen and messages (web/loader.js).
   orrery_page_ready: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();

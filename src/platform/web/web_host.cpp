@@ -94,7 +94,8 @@ bool WebHost::open(std::string& error) {
   bridge_ = std::make_unique<WebBridge>();
   auto cards = houseCards();
   loadCardTexts(cards, (options_.content / "texts" / "cards").string());
-  ads_ = std::make_unique<HouseAds>(std::move(cards), [this] { return clock_; });
+  ads_ = std::make_unique<HouseAds>(
+      std::move(cards), [this] { return clock_; }, orrery_page_ads() != 0);
   auto scene = [this] { return driver_ ? driver_->world().sceneName() : std::string(); };
   primary_ = std::make_unique<HousePrimary>(*ads_, scene);
   secondary_ = std::make_unique<HouseSecondary>(*ads_, scene);
