@@ -218,7 +218,7 @@ async function click(page, list, p) {
   const e = entry(list, p);
   if (!e) throw new Error('no control ' + p + ' in the layout');
   const [x, y, w, h] = e.rect;
-  await page.mouse.click(x + w / 2, HEIGHT - (y + h / 2));
+  await page.mouse.click(x + w / 2, page.viewportSize().height - (y + h / 2));
 }
 
 // Until the interface shows this object fully (panels fade in).
@@ -237,6 +237,13 @@ function settle(page, ms) {
 // A dark panel with light text on it: what a reader reads.
 function readable(s) {
   return s.median < 110 && s.light > 0.004;
+}
+
+// Whether the packed data holds files under this folder (the package's listing says).
+function packed(folder) {
+  return fs.readdirSync(SITE).filter((f) => /^orrery-.*\.js$/.test(f))
+    .some((f) => fs.readFileSync(path.join(SITE, f), 'utf8').includes('"filename": "' + folder) ||
+      fs.readFileSync(path.join(SITE, f), 'utf8').includes('"filename":"' + folder));
 }
 
 function sizes() {
@@ -277,6 +284,8 @@ async function main() {
   const context = await browser.newContext({
     viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1, serviceWorkers: 'allow',
   });
+  // Nothing leaves this machine: links the app opens stop here.
+  await context.route((url) => url.hostname !== '127.0.0.1', (route) => route.abort());
   const errors = [];
   const watch = (page) => {
     page.on('console', (m) => {
@@ -404,6 +413,73 @@ async function main() {
     await shown(page, '/Canvas/planetPanel');
     await page.evaluate(() => history.back());
     check('the browser\'s back gesture returns to the menu', await inScene(page, 'MainMenuFinal'));
+
+    // The settings: the music plays through Web Audio once the reader has clicked, the music
+    // toggle mutes it, and the browser's storage keeps that for the next visit.
+    await click(page, await layout(page), '/Canvas/settingButton');
+    check('the settings button opens the settings', await shown(page, '/Canvas/settingPanel/MusicToggle'));
+    await settle(page, 300);
+    const music = await page.evaluate(() => {
+      const a = Module.audio;
+      return { state: a.ctx ? a.ctx.state : 'none', playing: a.playing, volume: a.volume };
+    });
+    if (packed('/assets/music/')) {
+      check('the music plays through Web Audio after the first click',
+        music.state === 'running' && music.playing > 0 && music.volume === 1, JSON.stringify(music));
+    } else {
+      console.log('skip: the build packs no music (' + JSON.stringify(music) + ')');
+    }
+    await click(page, await layout(page), '/Canvas/settingPanel/MusicToggle');
+    await settle(page, 300);
+    const muted = await page.evaluate(() => ({
+      volume: Module.audio.volume,
+      gain: Module.audio.gain ? Module.audio.gain.gain.value : null,
+      stored: localStorage.getItem('orrery.Muted'),
+    }));
+    check('the music toggle mutes the music', muted.volume === 0 && muted.gain !== 1, JSON.stringify(muted));
+    check('the muted setting is kept in the browser\'s storage', muted.stored === '1');
+    await click(page, await layout(page), '/Canvas/settingPanel/Close');
+    await settle(page, 600);
+
+    // Sharing: a browser without a share sheet puts the store link on the clipboard.
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await click(page, await layout(page), '/Canvas/ShareButton');
+    await settle(page, 500);
+    const shared = await page.evaluate(() => navigator.clipboard.readText());
+    check('Share puts the store link on the clipboard', /^https:\/\/[^/]+\/store\/apps\/details\?id=[\w.]+$/.test(shared), shared);
+
+    // Rating: the store's page in a new tab (the request stops at this machine's edge).
+    const opened2 = context.waitForEvent('request', {
+      predicate: (r) => r.url().includes('/store/apps/details?id='), timeout: 10000,
+    }).then((r) => r.url(), () => '');
+    await click(page, await layout(page), '/Canvas/RateButton');
+    const rated = await opened2;
+    check('Rate opens the store\'s page in a new tab', rated.startsWith('https://'), rated);
+    for (const other of context.pages()) if (other !== page) await other.close();
+
+    // A portrait window: the canvas follows the page, and the menu lays itself out anew.
+    await page.setViewportSize({ width: HEIGHT, height: WIDTH });
+    const turned = await waitFor(page, 'the portrait layout', (w) => {
+      const t = Module.layout().find((e) => e.path === '/Canvas/Title');
+      return t && Math.abs(t.rect[0] + t.rect[2] / 2 - w / 2) < 40;
+    }, HEIGHT);
+    check('in a portrait window the menu\'s title is centred at the top', turned);
+    await settle(page, 500);
+    const portrait = await shot(page, 'menu-portrait');
+    const pt = entry(await layout(page), '/Canvas/Title');
+    check('the portrait menu fills the window, title drawn',
+      portrait.width === HEIGHT && portrait.height === WIDTH && !!pt && stats(portrait, pt.rect).light > 0.02);
+    await page.setViewportSize({ width: WIDTH, height: HEIGHT });
+
+    // The next visit: the setting holds (the settings panel shows it on opening).
+    await page.reload();
+    await waitFor(page, 'the first frame again', () => window.Module && Module.firstFrameAt, undefined, 60000);
+    await settle(page, 500);
+    await click(page, await layout(page), '/Canvas/settingButton');
+    await shown(page, '/Canvas/settingPanel/MusicToggle');
+    await settle(page, 300);
+    check('the muted setting holds on the next visit', await page.evaluate(() => Module.audio.volume) === 0);
 
     // Every file is kept for the next visit.
     const kept = await waitFor(page, 'the offline copy', () => caches.open('orrery')

@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     loop: true,
     volume: 1.0,
     generation: 0, // a newer track replaces one still being decoded
+    playing: 0, // the length in seconds of the track playing
     // Browsers start audio only from a gesture of the reader: the context is made and resumed
     // in the first one, and the waiting track starts then.
     unlock: function () {
@@ -47,6 +48,7 @@ mergeInto(LibraryManager.library, {
         source.connect(OrreryAudio.gain);
         source.start();
         OrreryAudio.source = source;
+        OrreryAudio.playing = buffer.duration;
       }, function (e) {
         console.warn('orrery: cannot decode the music: ' + e);
       });
@@ -55,6 +57,7 @@ mergeInto(LibraryManager.library, {
 
   orrery_audio_init__deps: ['$OrreryAudio'],
   orrery_audio_init: function () {
+    Module['audio'] = OrreryAudio; // for a look from the page: the context, the gain, the track
     var events = ['pointerdown', 'keydown', 'touchend', 'mousedown'];
     var once = function () {
       OrreryAudio.unlock();
