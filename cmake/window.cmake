@@ -10,7 +10,7 @@ if(TARGET orrery_text)
 endif()
 if(TARGET orrery_render AND TARGET orrery_measure)
   add_library(orrery_interface STATIC src/interface/interface_pass.cpp
-    src/interface/interface_input.cpp)
+    src/interface/interface_input.cpp src/interface/facts_sizes.cpp)
   target_link_libraries(orrery_interface PUBLIC orrery_engine orrery_render orrery_measure
     orrery_headless)
   add_library(orrery_window OBJECT src/app/window/window_app.cpp src/app/window/png.cpp)
@@ -25,4 +25,8 @@ if(TARGET orrery_render AND TARGET orrery_measure)
   if(TARGET orrery_fonts)
     add_dependencies(orrery orrery_fonts)
   endif()
+endif()
+# The credits name every file of the assets folder, the fonts included.
+if(TARGET orrery_assets AND TARGET orrery_fonts)
+  add_dependencies(orrery_assets orrery_fonts)
 endif()

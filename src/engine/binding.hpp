@@ -107,6 +107,9 @@ struct ClassInfo {
   StepHook onLateUpdate = nullptr;
   Hook onPointerDown = nullptr;
   Hook onDrag = nullptr;
+  // Its creation step keeps its host across scene loads (World::keepAcrossLoads), which moves a
+  // host that is not a root to the roots; `orrery check` points such hosts out.
+  bool keepsHostAcrossLoads = false;
 
   const OpInfo* op(std::string_view name) const;
   const SlotInfo* slot(std::string_view name) const;
@@ -252,6 +255,10 @@ class Declaration {
   template <auto M>
   Declaration& onDrag() {
     info_.onDrag = &thunk<M>;
+    return *this;
+  }
+  Declaration& keepsHostAcrossLoads() {
+    info_.keepsHostAcrossLoads = true;
     return *this;
   }
 

@@ -1,12 +1,14 @@
 #include "engine/scene_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/binding.hpp"
+#include "engine/scene_json.hpp"
 
 namespace engine {
 
@@ -15,39 +17,18 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
-
-std::string pointerPart(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
+constexpr int kMaxObjectDepth = 64;
+// The largest shipped scene has about four hundred objects.
+constexpr std::size_t kMaxObjects = 20'000;
+// What templates may make of one scene, in values and text bytes copied: a chain of templates
+// each using the next ten times grows tenfold at every link of a small file. The largest shipped
+// scene makes about seventy thousand.
+constexpr std::size_t kMaxExpansion = 4'000'000;
+// The longest text a template's "${...}" may make.
+constexpr std::size_t kMaxTemplateText = 1 << 20;
 
 std::string inQuotes(std::string_view s) {
   return "\"" + std::string(s) + "\"";
-}
-
-std::string syntaxMessage(const json::parse_error& e) {
-  std::string what = e.what();
-  const auto close = what.find("] ");
-  if (what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-    what = what.substr(close + 2);
-  }
-  return what;
-}
-
-json parseJson(std::string_view text, const std::string& file) {
-  try {
-    return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw SceneFileError(file + ": " + syntaxMessage(e));
-  }
 }
 
 const char* typeName(const json& j) {
@@ -67,32 +48,24 @@ const char* typeName(const json& j) {
   }
 }
 
-// Replaces ${param} in every string of a template's body.
-void substitute(json& j, const json& params, const std::string& place, const std::string& file) {
-  if (j.is_string()) {
-    std::string s = j.get<std::string>();
-    std::size_t at = 0;
-    while ((at = s.find("${", at)) != std::string::npos) {
-      const auto end = s.find('}', at);
-      if (end == std::string::npos) break;
-      const std::string key = s.substr(at + 2, end - at - 2);
-      if (!params.contains(key)) {
-        throw SceneFileError(file + ": " + place + ": the template needs a value for " +
-                             inQuotes(key) + " in \"with\"");
-      }
-      const json& v = params[key];
-      if (s.size() == end - at + 1 && !v.is_string()) {
-        j = v;  // a whole-string parameter keeps its own type (numbers, lists)
-        return;
-      }
-      const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
-      s.replace(at, end - at + 1, text);
-      at += text.size();
-    }
-    j = s;
-  } else if (j.is_array() || j.is_object()) {
-    for (auto& v : j) substitute(v, params, place, file);
+// Values and text bytes in a document, the measure of what copying it costs.
+std::size_t sizeOf(const json& j) {
+  if (j.is_string()) return 1 + j.get_ref<const std::string&>().size();
+  std::size_t n = 1;
+  if (j.is_array() || j.is_object()) {
+    for (const auto& v : j) n += sizeOf(v);
   }
+  return n;
+}
+
+// Levels of lists and objects: 0 for a plain value.
+std::size_t depthOf(const json& j) {
+  std::size_t deepest = 0;
+  if (j.is_array() || j.is_object()) {
+    for (const auto& v : j) deepest = std::max(deepest, 1 + depthOf(v));
+    if (j.empty()) deepest = 1;
+  }
+  return deepest;
 }
 
 class Parser {
@@ -142,15 +115,66 @@ class Parser {
   };
 
   [[noreturn]] void fail(const std::string& place, const std::string& what) const {
-    throw SceneFileError(file_ + ": " + (place.empty() ? std::string("/") : place) + ": " + what);
+    throw SceneFileError(
+        oneLine(file_ + ": " + (place.empty() ? std::string("/") : place) + ": " + what));
   }
 
-  const json* findTemplate(const std::string& name, json& holder) {
+  // A shared template is read once per scene, however often it is used.
+  const json* findTemplate(const std::string& name) {
     if (local_ && local_->contains(name)) return &(*local_)[name];
+    if (const auto read = sharedRead_.find(name); read != sharedRead_.end()) return &read->second;
     const auto it = shared_.find(name);
     if (it == shared_.end()) return nullptr;
-    holder = parseJson(it->second.text, it->second.file);
-    return &holder;
+    return &sharedRead_.emplace(name, readSceneJson(it->second.text, it->second.file))
+                .first->second;
+  }
+
+  // Counts what a template makes against the scene's allowance.
+  void charge(const json& made, const std::string& place) {
+    expansion_ += sizeOf(made);
+    if (expansion_ > kMaxExpansion) {
+      fail(place, "templates make more than " + std::to_string(kMaxExpansion) +
+                      " values and text bytes in this scene (a template that uses itself?)");
+    }
+  }
+
+  // Replaces ${param} in every string of a template's body; `depth` is how deep `j` stands in
+  // the body.
+  void substitute(json& j, const json& params, const std::string& place, std::size_t depth) {
+    if (j.is_string()) {
+      std::string s = j.get<std::string>();
+      std::size_t at = 0;
+      while ((at = s.find("${", at)) != std::string::npos) {
+        const auto end = s.find('}', at);
+        if (end == std::string::npos) break;
+        const std::string key = s.substr(at + 2, end - at - 2);
+        if (!params.contains(key)) {
+          fail(place, "the template needs a value for " + inQuotes(key) + " in \"with\"");
+        }
+        const json& v = params[key];
+        if (s.size() == end - at + 1 && !v.is_string()) {
+          // A whole-string parameter keeps its own type (numbers, lists).
+          if (depth + depthOf(v) > kMaxJsonNesting)
+            fail(place, "the value of " + inQuotes(key) + " nests the template too deeply");
+          charge(v, place);
+          j = v;
+          return;
+        }
+        const std::string text = v.is_string()
+                                     ? v.get<std::string>()
+                                     : v.dump(-1, ' ', false, json::error_handler_t::replace);
+        if (s.size() - (end - at + 1) + text.size() > kMaxTemplateText) {
+          fail(place, "the value of " + inQuotes(key) + " makes a text longer than " +
+                          std::to_string(kMaxTemplateText) + " bytes");
+        }
+        expansion_ += text.size();
+        s.replace(at, end - at + 1, text);
+        at += text.size();
+      }
+      j = s;
+    } else if (j.is_array() || j.is_object()) {
+      for (auto& v : j) substitute(v, params, place, depth + 1);
+    }
   }
 
   // Expands "use" into a plain object description.
@@ -162,20 +186,22 @@ class Parser {
     const json& use = j["use"];
     if (!use.is_string()) fail(place + "/use", "\"use\" names a template");
     const std::string name = use.get<std::string>();
-    json holder;
-    const json* body = findTemplate(name, holder);
+    const json* body = findTemplate(name);
     if (!body) fail(place + "/use", "no template named " + inQuotes(name));
-    json params = json::object();
+    static const json kNoParams = json::object();
+    const json* params = &kNoParams;
     if (j.contains("with")) {
       if (!j["with"].is_object()) fail(place + "/with", "\"with\" is an object of values");
-      params = j["with"];
+      params = &j["with"];
     }
-    json merged = *body;
     const std::string inner = place + " (template " + inQuotes(name) + ")";
-    substitute(merged, params, inner, file_);
+    charge(*body, inner);
+    json merged = *body;
+    substitute(merged, *params, inner, 0);
     merged = expand(merged, inner, depth + 1);
     for (const auto& [key, value] : j.items()) {
       if (key == "use" || key == "with") continue;
+      charge(value, place + "/" + pointerPart(key));
       if ((key == "children" || key == "behaviours") && merged.contains(key) && value.is_array() &&
           merged[key].is_array()) {
         for (const auto& v : value) merged[key].push_back(v);
@@ -193,7 +219,10 @@ class Parser {
 
   float number(const json& j, const std::string& place) const {
     if (!j.is_number()) fail(place, "expected a number, found " + std::string(typeName(j)));
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+      fail(place, "the number " + j.dump() + " is out of range");
+    return static_cast<float>(v);
   }
   Vec3 point(const json& j, const std::string& place) const {
     if (!j.is_array() || j.size() != 3) fail(place, "expected a list of three numbers");
@@ -234,7 +263,9 @@ class Parser {
          {"name", "active", "position", "rotation", "scale", "text", "label", "button", "image",
           "animator", "camera", "collider", "audio", "model", "light", "behaviours", "children",
           "ui", "textFile"});
-    if (depth > 64) fail(place, "the tree is nested too deeply");
+    if (depth > kMaxObjectDepth) fail(place, "the tree is nested too deeply");
+    if (scene_->objects.size() >= kMaxObjects)
+      fail(place, "the scene holds more than " + std::to_string(kMaxObjects) + " objects");
     SceneDesc::ObjectDesc d;
     if (!j.contains("name")) fail(place, "the object has no \"name\"");
     d.name = text(j["name"], place + "/name");
@@ -250,10 +281,12 @@ class Parser {
       const json& r = j["rotation"];
       if (!r.is_array() || r.size() != 4)
         fail(place + "/rotation", "a rotation is a quaternion [x, y, z, w]");
-      Quat q(number(r[3], place + "/rotation/3"), number(r[0], place + "/rotation/0"),
-             number(r[1], place + "/rotation/1"), number(r[2], place + "/rotation/2"));
-      if (glm::length(q) < 1e-6f) fail(place + "/rotation", "a rotation quaternion cannot be zero");
-      d.transform.rotation = glm::normalize(q);
+      const glm::dquat q(number(r[3], place + "/rotation/3"), number(r[0], place + "/rotation/0"),
+                         number(r[1], place + "/rotation/1"), number(r[2], place + "/rotation/2"));
+      // In doubles: the length of a quaternion of large floats would overflow a float.
+      const double length = glm::length(q);
+      if (length < 1e-6) fail(place + "/rotation", "a rotation quaternion cannot be zero");
+      d.transform.rotation = Quat(q / length);
     }
     if (j.contains("scale")) {
       const json& s = j["scale"];
@@ -692,6 +725,8 @@ class Parser {
 
   const std::string& file_;
   const TemplateFiles& shared_;
+  std::map<std::string, json, std::less<>> sharedRead_;
+  std::size_t expansion_ = 0;
   const json* local_ = nullptr;
   const json* objects_ = nullptr;
   std::shared_ptr<SceneDesc> scene_;
@@ -702,11 +737,17 @@ class Parser {
   std::vector<PendingTarget> targets_;
 };
 
+// Stops reading a little past the largest file the loader takes, so that a huge file is refused
+// without being held whole.
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text;
+  char buf[1 << 16];
+  while (in && text.size() <= kMaxJsonFileBytes) {
+    in.read(buf, sizeof buf);
+    text.append(buf, static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  return text;
 }
 
 }  // namespace
@@ -714,8 +755,17 @@ std::string readFile(const std::filesystem::path& p) {
 std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
                                       const std::string& sceneName, const TemplateFiles& templates,
                                       const std::filesystem::path& texts) {
-  const json root = parseJson(text, file);
-  return Parser(file, root, templates, texts).run(sceneName);
+  try {
+    const json root = readSceneJson(text, file);
+    return Parser(file, root, templates, texts).run(sceneName);
+  } catch (const SceneFileError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw SceneFileError(oneLine(file + ": /: the scene is too large to load"));
+  } catch (const std::exception& e) {
+    // A fault the checks above did not foresee still ends as the loader's one-line message.
+    throw SceneFileError(oneLine(file + ": /: " + e.what()));
+  }
 }
 
 bool validSceneName(std::string_view name) {
@@ -734,24 +784,28 @@ const TemplateFiles& SceneLibrary::templates() {
   if (!templates_) {
     templates_.emplace();
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir_ / "templates", ec)) {
-      if (e.path().extension() != ".json") continue;
-      (*templates_)[e.path().stem().string()] = TemplateFile{e.path().string(), readFile(e.path())};
+    for (std::filesystem::directory_iterator it(dir_ / "templates", ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const auto& p = it->path();
+      if (p.extension() != ".json") continue;
+      (*templates_)[p.stem().string()] = TemplateFile{p.string(), readFile(p)};
     }
   }
   return *templates_;
 }
 
 bool SceneLibrary::has(std::string_view name) const {
+  std::error_code ec;
   return validSceneName(name) &&
-         std::filesystem::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"));
+         std::filesystem::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"), ec);
 }
 
 std::vector<std::string> SceneLibrary::sceneNames() const {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir_ / "scenes", ec)) {
-    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  for (std::filesystem::directory_iterator it(dir_ / "scenes", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -770,7 +824,9 @@ std::shared_ptr<const SceneDesc> SceneLibrary::load(std::string_view name) {
 std::shared_ptr<const SceneDesc> SceneLibrary::scene(std::string_view name, std::string& error) {
   try {
     return load(name);
-  } catch (const SceneFileError& e) {
+  } catch (const std::exception& e) {
+    // load() reports its faults as SceneFileError; anything else (memory) is refused alike, for
+    // a load requested mid-run must fail without ending the run.
     error = e.what();
     return nullptr;
   }

@@ -130,6 +130,7 @@ std::vector<Object*> World::instantiate(const SceneDesc& scene) {
 }
 
 void World::replaceScene(const SceneDesc& scene) {
+  settleKeeps();
   std::vector<std::shared_ptr<Object>> survivors;
   for (auto& r : roots_) {
     if (r->survives_) survivors.push_back(r);
@@ -142,15 +143,22 @@ void World::replaceScene(const SceneDesc& scene) {
   std::erase_if(delayed_, [](const DelayedCall& c) { return !c.behaviour; });
   std::erase_if(removals_, [](const Ref<Object>& r) { return !r; });
   sceneName_ = scene.name;
-  const auto made = instantiate(scene);
-  for (Object* r : made) createShownBelow(*r);
-  for (Object* r : made) startAudioBelow(*r);
+  makeAndCreate(scene);
 }
 
 std::vector<Object*> World::addToScene(const SceneDesc& objects) {
-  const auto made = instantiate(objects);
+  return makeAndCreate(objects);
+}
+
+std::vector<Object*> World::makeAndCreate(const SceneDesc& scene) {
+  const std::size_t first = roots_.size();
+  const auto made = instantiate(scene);
   for (Object* r : made) createShownBelow(*r);
-  for (Object* r : made) startAudioBelow(*r);
+  // The new roots, with the objects their creation steps kept across loads (which became roots
+  // of their own, after them): a kept music holder plays on load wherever the content put it.
+  std::vector<Object*> playing;
+  for (std::size_t i = first; i < roots_.size(); ++i) playing.push_back(roots_[i].get());
+  for (Object* r : playing) startAudioBelow(*r);
   return made;
 }
 
@@ -161,21 +169,29 @@ void World::create(Behaviour& b) {
 }
 
 void World::createShownBelow(Object& root) {
-  walkShown(root, [&](Object& o) {
-    for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
-      Behaviour& b = *o.behaviours_[i];
-      if (!b.created_) create(b);
-    }
-  });
+  {
+    const Walk walk(*this);
+    walkShown(root, [&](Object& o) {
+      for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (!b.created_) create(b);
+      }
+    });
+  }
+  settleKeeps();
 }
 
 void World::startAudioBelow(Object& root) {
-  walkShown(root, [&](Object& o) {
-    if (!o.audio || !o.audio->playOnLoad || o.audio->playing || o.removalPending_) return;
-    o.audio->playing = true;
-    if (platform_.audio) platform_.audio->playTrack(o.audio->track, o.audio->loop);
-    observer_.musicStarted(o);
-  });
+  {
+    const Walk walk(*this);
+    walkShown(root, [&](Object& o) {
+      if (!o.audio || !o.audio->playOnLoad || o.audio->playing || o.removalPending_) return;
+      o.audio->playing = true;
+      if (platform_.audio) platform_.audio->playTrack(o.audio->track, o.audio->loop);
+      observer_.musicStarted(o);
+    });
+  }
+  settleKeeps();
 }
 
 void World::onShown(Object& object) {
@@ -191,13 +207,33 @@ void World::loadScene(std::string_view name) {
 }
 
 void World::keepAcrossLoads(Object& object) {
-  if (object.parent_) {
-    // Only whole trees survive a load: the object becomes a root of its own.
-    auto self = object.shared_from_this();
-    detach(object);
-    roots_.push_back(std::move(self));
-  }
   object.survives_ = true;
+  if (!object.parent_) return;
+  // Only whole trees survive a load: the object becomes a root of its own.
+  if (walks_ > 0) {
+    keepsPending_.emplace_back(object.shared_from_this());
+    return;
+  }
+  makeRoot(object);
+}
+
+void World::settleKeeps() {
+  while (walks_ == 0 && !keepsPending_.empty()) {
+    const auto pending = std::move(keepsPending_);
+    keepsPending_.clear();
+    for (const auto& r : pending) {
+      if (Object* o = r.get(); o && o->parent_) makeRoot(*o);
+    }
+  }
+}
+
+void World::makeRoot(Object& object) {
+  const bool wasShown = object.shown();
+  auto self = object.shared_from_this();
+  detach(object);
+  object.parent_ = nullptr;  // its parent may go with the next load; the object stays
+  roots_.push_back(std::move(self));
+  if (!wasShown && object.shown()) onShown(object);
 }
 
 void World::removeAtEndOfFrame(Object& object) {
@@ -238,6 +274,7 @@ Object* World::findPath(std::string_view path) const {
 }
 
 void World::forEachObject(const std::function<void(Object&)>& fn) const {
+  const Walk walk(*this);
   for (std::size_t i = 0; i < roots_.size(); ++i) walkAll(*roots_[i], fn);
 }
 
@@ -381,6 +418,7 @@ void World::animationSteps() {
     if (after >= a.length) after = a.loop ? after - a.length : a.length;
     a.clock = after;
   });
+  settleKeeps();  // an operation an event called may have kept its host
 }
 
 void World::pointerSteps() {
@@ -429,6 +467,7 @@ void World::endFrame() {
     dueScratch_.clear();
   }
 
+  settleKeeps();
   if (pendingLoad_) {
     const std::string name = std::move(*pendingLoad_);
     pendingLoad_.reset();

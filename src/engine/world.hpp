@@ -51,7 +51,9 @@ class World {
   std::vector<Object*> addToScene(const SceneDesc& objects);
   // Asks for the scene to be replaced at the end of the current frame.
   void loadScene(std::string_view name);
-  // Marks an object (a root) to survive scene loads.
+  // Marks an object to survive scene loads. Only whole trees survive: an object that is not a
+  // root becomes one (its path "/NAME"), at once or, when asked during a walk of the tree (a
+  // creation step), as soon as that walk ends.
   void keepAcrossLoads(Object& object);
   // Removes the object, and everything below it, at the end of the frame.
   void removeAtEndOfFrame(Object& object);
@@ -109,10 +111,24 @@ class World {
     double due;
   };
 
+  // Tree walks go by index. While one is under way, an object kept across loads stays where it
+  // is (moving it out of its parent's children would skip its next sibling) and is moved to the
+  // roots when the outermost walk ends.
+  class Walk {
+   public:
+    explicit Walk(const World& world) : world_(world) { ++world_.walks_; }
+    ~Walk() { --world_.walks_; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    const World& world_;
+  };
   // Visits the shown objects in scene order. Roots are taken by index, so a step that adds a
-  // root (an object made to survive loads) does not disturb the walk.
+  // root does not disturb the walk.
   template <class Fn>
   void forShown(Fn&& fn) const {
+    const Walk walk(*this);
     for (std::size_t i = 0; i < roots_.size(); ++i) walkShownFrom(*roots_[i], fn);
   }
   template <class Fn>
@@ -122,10 +138,14 @@ class World {
     for (std::size_t i = 0; i < o.children().size(); ++i) walkShownFrom(*o.children()[i], fn);
   }
   std::vector<Object*> instantiate(const SceneDesc& scene);
+  std::vector<Object*> makeAndCreate(const SceneDesc& scene);
   void create(Behaviour& b);
   void createShownBelow(Object& root);
   void startAudioBelow(Object& root);
   void detach(Object& object);
+  // Makes the kept objects that wait for the end of a walk roots, once no walk is under way.
+  void settleKeeps();
+  void makeRoot(Object& object);
   void runHook(Behaviour& b, Hook hook, std::string_view point);
   void reportFault(const Behaviour& b, std::string_view point, const std::exception& e);
   void pointerSteps();
@@ -148,6 +168,8 @@ class World {
   float dt_ = 0.0f;
   double time_ = 0.0;
   bool inLoad_ = false;
+  mutable int walks_ = 0;
+  std::vector<Ref<Object>> keepsPending_;
 
   std::optional<std::string> pendingLoad_;
   std::vector<Ref<Object>> removals_;

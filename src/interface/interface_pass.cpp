@@ -69,6 +69,16 @@ std::string iconName(const std::string& picture) {
   return picture.rfind("icon-", 0) == 0 ? picture.substr(5) : std::string();
 }
 
+std::string lowerName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == ' ') continue;
+    out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  if (out == "themoon") out = "moon";
+  return out;
+}
+
 bool isStyleImage(const std::string& picture) {
   return picture == "button" || picture == "panel-glass" || picture.empty();
 }
@@ -124,8 +134,57 @@ void InterfacePass::drawText(const engine::Object& o, const engine::Rect& inner,
           overScene ? std::max(1.0f, 1.5f * w.scale) : 0.0f);
 }
 
+// Two bodies side by side at their true relative sizes, each named below. A body so much
+// larger that its partner would vanish is drawn as the edge of a huge disc, cut by the frame.
+void InterfacePass::drawSizes(const engine::Object& o) {
+  if (!facts_ || !o.label) return;
+  const auto bodies = facts_->comparison(o.label->text);
+  if (bodies.size() != 2) return;
+  const engine::Widget& w = *o.widget;
+  const float s = w.scale;
+  const RectF r = rf(w.rect);
+  const float labelH = 26.0f * s;
+  const float room = r.h - labelH;
+  const double ratio = bodies[1].radiusKm / bodies[0].radiusKm;  // small over large, <= 1
+  float big = std::min(room, r.w * 0.5f);
+  float small = big * static_cast<float>(ratio);
+  const float minSmall = 4.0f * s;
+  if (small < minSmall) {
+    small = minSmall;
+    big = small / static_cast<float>(ratio);
+  }
+  r_.pushClip(r);
+  const float cy = r.y + labelH + room * 0.5f;
+  // The large body's disc ends a little left of the middle; the small one sits to its right.
+  const float bigRight = r.x + r.w * 0.55f;
+  auto disc = [&](const BodySize& b, float cx, float d, Color tint) {
+    const std::string pic = "thumb-" + lowerName(b.name);
+    const RectF dr{cx - d * 0.5f, cy - d * 0.5f, d, d};
+    if (r_.hasPicture(pic))
+      r_.picture(pic, dr, Color{}, true, true);
+    else
+      r_.panel(dr, d * 0.5f, tint, kClear, 0.0f, 0.0f);
+  };
+  disc(bodies[0], bigRight - big * 0.5f, big, hex(0xC9A46B));
+  const float smallX = bigRight + std::max(small * 0.5f + 24.0f * s, r.w * 0.2f);
+  disc(bodies[1], smallX, small, hex(0x5B8CD6));
+  r_.popClip();
+  const text::Block& a = block(bodies[0].name, false, 1e4f, 15.0f * s, text::Face::Bold, text::Align::Left);
+  const text::Block& b = block(bodies[1].name, false, 1e4f, 15.0f * s, text::Face::Bold, text::Align::Left);
+  const float ax = std::clamp(bigRight - big * 0.5f - a.width * 0.5f, r.x + 4.0f * s,
+                              std::max(r.x + 4.0f * s, bigRight - a.width - 8.0f * s));
+  r_.text(a, ax, r.y + labelH - 4.0f * s, kTextSoft, kClear, 0.0f);
+  r_.text(b, smallX - b.width * 0.5f, r.y + labelH - 4.0f * s, kTextSoft, kClear, 0.0f);
+}
+
 void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   const engine::Widget& w = *o.widget;
+  if (w.style == "sizes") {
+    r_.setOpacity(w.opacity);
+    drawSizes(o);
+    r_.setOpacity(1.0f);
+    return;
+  }
   const float s = w.scale;
   const float op = w.opacity;
   if (op <= 0.01f) return;

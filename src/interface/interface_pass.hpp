@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/layout.hpp"
+#include "interface/facts_sizes.hpp"
 #include "render/renderer.hpp"
 #include "text/text.hpp"
 
@@ -45,6 +46,9 @@ class InterfacePass {
   CardControls drawCard(const platform::HouseAds& ads, const engine::World& world,
                         const State& state);
   void drawBanner(const platform::HouseAds& ads, const engine::World& world);
+  // The bodies' sizes, for the pictures of a body beside Earth (widgets of style "sizes", whose
+  // text names the body's record in the facts tables).
+  void setFacts(const FactsSizes* facts) { facts_ = facts; }
   // Forget laid-out texts of a scene that is gone.
   void sceneChanged() { cache_.clear(); }
 
@@ -56,10 +60,12 @@ class InterfacePass {
   void drawWidget(const engine::Object& o, const State& state);
   void drawText(const engine::Object& o, const engine::Rect& inner, float opacity);
   void drawNameLabels(const engine::World& world);
+  void drawSizes(const engine::Object& o);
 
   render::Renderer& r_;
   const text::FontSet& fonts_;
   bool portrait_ = false;
+  const FactsSizes* facts_ = nullptr;
   struct Key {
     std::string text;
     bool markup;

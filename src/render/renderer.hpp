@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +38,23 @@ struct Options {
   std::filesystem::path content;  // the content folder: materials.json, pictures.json
   int samples = 4;                // multisampling wanted, where the driver offers it
   bool gles = false;              // the context is OpenGL ES 3.0 / WebGL 2
+  // Where the renderer's warnings go (a missing map or picture, a faulty table record), one
+  // line each, each said once; standard error when empty.
+  std::function<void(std::string_view)> warn;
 };
 
+// What the renderer has made and uploaded since it started, and what its last frame took:
+// a prepared scene draws its frames without making any GL object or uploading any texture.
+struct Stats {
+  std::uint64_t glObjects = 0;       // textures, buffers, vertex arrays, framebuffers, programs
+  std::uint64_t textureUploads = 0;  // whole images given to a texture
+  std::uint64_t bufferUploads = 0;
+  int interfaceDrawCalls = 0;    // of the last frame
+  std::size_t textureBytes = 0;  // held by the texture cache
+};
+
+// The models are one unit across (a sphere's radius is 0.5), as the content's collision shapes
+// and name anchors assume; longitude 0 of a body's map faces a camera looking along +z at it.
 class Renderer {
  public:
   explicit Renderer(Options options);
@@ -69,6 +85,10 @@ class Renderer {
   // draws it in a circle.
   void picture(std::string_view name, RectF r, Color tint, bool cover, bool round = false);
   bool hasPicture(std::string_view name) const;
+  // The caption content/pictures.json gives a picture ("" for none), and its width over its
+  // height (0 for a picture the renderer does not know).
+  std::string pictureCaption(std::string_view name) const;
+  float pictureAspect(std::string_view name) const;
   // A laid-out block whose top-left corner is at (x, top); glyph y grows downward from there.
   void text(const text::Block& block, float x, float top, Color color, Color outline,
             float outlineWidth);
@@ -81,6 +101,8 @@ class Renderer {
 
   // The frame just drawn, RGBA, top row first.
   std::vector<std::uint8_t> readPixels(int& width, int& height) const;
+
+  Stats stats() const;
 
  private:
   struct Impl;

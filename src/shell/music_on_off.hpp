@@ -22,7 +22,8 @@ class MusicOnOff : public engine::Behaviour {
   static void declare(engine::Declaration<MusicOnOff>& d) {
     d.name("MusicOnOff")
         .op<&MusicOnOff::ToggleSounds>("ToggleSounds")
-        .onCreate<&MusicOnOff::create>();
+        .onCreate<&MusicOnOff::create>()
+        .keepsHostAcrossLoads();
   }
 
  private:

@@ -37,6 +37,22 @@ const BadLine kBadLines[] = {
     {"unknown part", "strip Probe wings", "no part \"wings\""},
     {"bad ads word", "ads primary maybe", "usage: ads"},
     {"non-integer setting", "setting Muted loud", "VALUE must be an integer"},
+    // Numbers too large for their type, and texts that are not UTF-8.
+    {"behaviour index too large for its type", "press Probe#99999999999999999999999.Mark",
+     "the number after '#' is too large"},
+    {"behaviour index too large in a slot", "set Probe#99999999999999999999999.a on",
+     "the number after '#' is too large"},
+    {"behaviour index that is no number", "state Probe#x", "must be a whole number"},
+    {"setting name that is not UTF-8", "setting \xff\xfe 1", "KEY must be UTF-8 text"},
+    {"setting value too large", "setting Muted 99999999999999999999999",
+     "VALUE must be an integer"},
+    {"setting value beyond an int", "setting Muted 2147483648", "VALUE must be an integer"},
+    {"count too large", "frame 99999999999", "N must be a whole number"},
+    {"number beyond a float", "dt 1e39", "SECONDS must be a number"},
+    {"number that is not finite", "field Probe.speed inf", "VALUE must be a number"},
+    {"touch id too large", "touch 99999999999 began 0 0 0 0", "I must be a whole number"},
+    {"screen too large", "screen 99999999999 10", "W must be a whole number"},
+    {"point beyond a float", "place Probe 1 1e99 0", "Y must be a number"},
 };
 
 class BadScriptLine : public ::testing::TestWithParam<BadLine> {};
@@ -83,6 +99,28 @@ TEST(DriveScript, TheBinaryReportsABadLineWithStatus2AndPrintsWhatCameBefore) {
   EXPECT_EQ(r.err, "orrery drive: line 2: unknown command \"bogus\"\n");
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0]["describe"], "SceneChanger");
+}
+
+TEST(DriveScript, TheBinaryExitsWith2OnNumbersTooLargeAndNamesThatAreNotUtf8) {
+  for (const char* line : {"state Probe#99999999999999999999999",
+                           "press MusicOnOff#99999999999999999999999.op", "setting \xff\xfe 1"}) {
+    SCOPED_TRACE(line);
+    const auto r = driveBinary(std::string("fixture MusicOnOff\n") + line + "\nscene\n");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("orrery drive: line 2: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST(DriveScript, TextsThatAreNotUtf8ArePrintedWithReplacementCharacters) {
+  // A text field takes any bytes; the event that carries it must still print.
+  const auto r =
+      drive("fixture ad_manager\nfield ad_manager.banner_id \"b\xff\xfe\"\nframe\nevents\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto calls = testing_support::ofKind(r.events(), "ad");
+  ASSERT_FALSE(calls.empty()) << testing_support::Json(r.events()).dump();
+  EXPECT_NE(calls[0].dump().find("b\xef\xbf\xbd\xef\xbf\xbd"), std::string::npos)
+      << calls[0].dump();
 }
 
 TEST(DriveScript, BackKeyHeldForSeveralFramesActsOnce) {

@@ -82,7 +82,7 @@ class Stepper : public engine::Behaviour {
 class Keeper : public engine::Behaviour {
  public:
   static void declare(engine::Declaration<Keeper>& dc) {
-    dc.name("Keeper").onCreate<&Keeper::create>();
+    dc.name("Keeper").onCreate<&Keeper::create>().keepsHostAcrossLoads();
   }
 
  private:

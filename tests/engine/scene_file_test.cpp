@@ -19,6 +19,33 @@ struct BadScene {
   const char* what;   // expected in the message
 };
 
+// Lists inside each other far deeper than any scene goes.
+std::string deeplyNested() {
+  return R"({"objects": [{"name": "A", "//": )" + std::string(100000, '[') +
+         std::string(100000, ']') + "}]}";
+}
+const std::string kDeeplyNested = deeplyNested();
+
+// A chain of templates each using the next eight times: a small file of 8^8 objects, each
+// template padded with a comment of `padding` bytes.
+std::string templateChain(std::size_t padding) {
+  std::string templates;
+  for (int level = 0; level < 8; ++level) {
+    std::string children;
+    for (char c = 'a'; c < 'i'; ++c) {
+      if (!children.empty()) children += ", ";
+      children +=
+          R"({"use": "t)" + std::to_string(level + 1) + R"(", "with": {"n": ")" + c + "\"}}";
+    }
+    templates += R"("t)" + std::to_string(level) + R"(": {"name": "${n}", "//": ")" +
+                 std::string(padding, '.') + R"(", "children": [)" + children + "]}, ";
+  }
+  templates += R"("t8": {"name": "${n}"})";
+  return R"({"templates": {)" + templates + R"(}, "objects": [{"use": "t0", "with": {"n": "r"}}]})";
+}
+const std::string kTemplateChain = templateChain(0);
+const std::string kPaddedTemplateChain = templateChain(4000);
+
 const BadScene kBadScenes[] = {
     {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column 16", "syntax error"},
     {"not an object", "[1, 2]", "/:", "holds one object"},
@@ -68,6 +95,44 @@ const BadScene kBadScenes[] = {
     {"fault inside a template",
      R"({"templates": {"t": {"name": "T", "active": 1}}, "objects": [{"use": "t"}]})",
      "/objects/0 (template \"t\")/active", "expected true or false"},
+    // Hostile files: values the parser or a float cannot hold, nesting and growth without bound.
+    {"number beyond any double", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+     "/objects/0/position/0:", "the number 1e999 is out of range"},
+    {"number beyond any double as a key's value",
+     R"({"objects": [{"name": "A", "camera": {"fov": -1e999}}]})",
+     "/objects/0/camera/fov:", "out of range"},
+    {"number beyond a float", R"({"objects": [{"name": "A", "scale": 1e39}]})",
+     "/objects/0/scale:", "out of range"},
+    {"integer beyond a float",
+     R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"speed": 1000000000000000000000000000000000000000}}]}]})",
+     "/objects/0/behaviours/0/fields/speed:", "out of range"},
+    {"number beyond a float in a rotation",
+     R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 1e300]}]})",
+     "/objects/0/rotation/3:", "out of range"},
+    {"lists nested without end", kDeeplyNested.c_str(), "/objects/0/~1~1/0/0/0",
+     "nested more than"},
+    {"template chain that multiplies objects", kTemplateChain.c_str(), "(template \"t",
+     "the scene holds more than 20000 objects"},
+    {"template chain that multiplies values", kPaddedTemplateChain.c_str(), "(template \"t",
+     "templates make more than"},
+    {"template text that doubles at every use",
+     R"({"templates": {"t": {"name": "${n}", "text": "${s}", "children": [
+        {"use": "t", "with": {"n": "x", "s": "${s}${s}"}}]}},
+      "objects": [{"use": "t", "with": {"n": "x", "s": "0123456789abcdef"}}]})",
+     "(template \"t\")", "makes a text longer than"},
+    {"object that is not an object", R"({"objects": [5]})",
+     "/objects/0:", "described by an object, not a number"},
+    {"template name that is not a text", R"({"objects": [{"use": 5}]})",
+     "/objects/0/use:", "\"use\" names a template"},
+    {"children that are not a list", R"({"objects": [{"name": "A", "children": {"name": "B"}}]})",
+     "/objects/0/children:", "must be a list"},
+    {"template that is not an object",
+     R"({"templates": {"t": "${v}"}, "objects": [{"use": "t", "with": {"v": [1]}}]})",
+     "/objects/0 (template \"t\")", "described by an object, not a list"},
+    {"name that is not valid UTF-8", "{\"objects\": [{\"name\": \"\xff\xfe\"}]}", "line 1",
+     "ill-formed UTF-8"},
+    {"key holding a line break", R"({"objects": [{"name": "A", "x\ny": 1}]})",
+     "/objects/0/x\\ny:", "unknown key \"x\\ny\""},
 };
 
 class BadSceneFile : public ::testing::TestWithParam<BadScene> {};
@@ -114,6 +179,44 @@ TEST(SceneFile, ABadSceneLoadedDuringARunFailsWholeAndTheCurrentSceneStays) {
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0]["scene"], "Other");
   EXPECT_NE(r.err.find("Other.json: /objects/1/active"), std::string::npos) << r.err;
+}
+
+TEST(SceneFile, AFaultInASharedTemplateFileNamesThatFileAndThePlaceInIt) {
+  TempDir content;
+  content.write("templates/huge.json", R"({"name": "H", "position": [0, 1e999, 0]})");
+  content.write("scenes/T.json", R"({"objects": [{"use": "huge"}]})");
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive("start T\nscene\n", options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "orrery drive: line 1: " + content.file("templates/huge.json") +
+                       ": /position/1: the number 1e999 is out of range\n");
+}
+
+TEST(SceneFile, AFileTooLargeIsRefusedWithoutBeingRead) {
+  TempDir content;
+  content.write("scenes/Big.json",
+                R"({"objects": [{"name": "A", "//": ")" + std::string(17 << 20, '.') + "\"}]}");
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive("start Big\n", options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "orrery drive: line 1: " + content.file("scenes/Big.json") +
+                       ": /: the file is larger than 16 MiB\n");
+}
+
+TEST(SceneFile, LargeFiniteNumbersAreKeptAndALargeRotationStillTurnsRight) {
+  TempDir content;
+  content.write("scenes/T.json", R"({"objects": [{"name": "A", "position": [3e38, -1e-300, 0],
+    "rotation": [3e38, 3e38, 3e38, 3e38]}]})");
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive("start T\ntransform /A\n", options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto& t = r.last("transform");
+  EXPECT_FLOAT_EQ(t["position"][0].get<float>(), 3e38f);
+  EXPECT_EQ(t["position"][1].get<float>(), 0.0f) << "a number too small for a float is zero";
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(t["rotation"][i].get<float>(), 0.5f, 1e-6f) << i;
 }
 
 TEST(SceneFile, TemplatesFillParametersAndAddTheirChildrenBeforeTheObjectsOwn) {

@@ -235,12 +235,64 @@ TEST_F(WorldTest, AnObjectMarkedToSurviveOutlivesLoadsAndRemovalsHappenAtTheEndO
   EXPECT_EQ(recorder.log.back(), "removed /Holder");
 }
 
+// A kept object below another leaves its parent only when the creation walk is over: moving it
+// at once skipped its next sibling, and left it a path and a parent pointer into the old scene
+// that the next load freed.
+TEST_F(WorldTest, AKeptObjectBelowAnotherBecomesARootAfterTheWalkAndOutlivesTwoLoads) {
+  scenes.add("Nested", R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Holder", "behaviours": [{"class": "Keeper"}], "children": [{"name": "Inner"}]},
+    {"name": "Sibling", "behaviours": [{"class": "Probe"}]}]}]})");
+  start("Nested");
+  EXPECT_EQ(journal(), std::vector<std::string>{"Probe.create"}) << "the sibling was created";
+  engine::Object* holder = world.findPath("/Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(world.findPath("/Canvas/Holder"), nullptr);
+  EXPECT_EQ(holder->parent(), nullptr);
+  EXPECT_EQ(holder->path(), "/Holder");
+  EXPECT_EQ(world.findPath("/Holder/Inner"), holder->children().at(0).get());
+  world.frame(1.0f / 60);
+  EXPECT_EQ(count("Probe.start"), 1);
+
+  for (const char* next : {"Other", "Main"}) {
+    SCOPED_TRACE(next);
+    world.loadScene(next);
+    world.frame(1.0f / 60);
+    EXPECT_EQ(world.sceneName(), next);
+    EXPECT_EQ(world.findPath("/Canvas"), nullptr);
+    EXPECT_EQ(world.findPath("/Holder"), holder) << "the same object, kept";
+    EXPECT_EQ(holder->path(), "/Holder");
+    EXPECT_TRUE(holder->shown());
+    EXPECT_EQ(holder->children().at(0)->path(), "/Holder/Inner");
+  }
+  int roots = 0;
+  for (const auto& r : world.roots()) roots += r->name() == "Holder";
+  EXPECT_EQ(roots, 1);
+}
+
 TEST_F(WorldTest, AnimationsReachOperationsThatControlsCannot) {
   scenes.add("Anim", R"({"objects": [{"name": "Host", "behaviours": [{"class": "Probe"}],
     "animator": {"length": 0.1, "events": [{"time": 0.05, "call": "Probe.Hidden"}]}}]})");
   start("Anim");
-  for (int i = 0; i < 12; ++i) world.frame(1.0f / 60);
+  for (int i = 0; i < 2; ++i) world.frame(1.0f / 60);
+  EXPECT_EQ(count("Probe.Hidden"), 0) << "the clip has not reached the event yet";
+  for (int i = 0; i < 10; ++i) world.frame(1.0f / 60);
   EXPECT_EQ(count("Probe.Hidden"), 1) << "the event fires once as the clip passes it";
+
+  // A control bound to the same operation is refused when the scene is read, a public one not.
+  const auto withButton = [](const char* op) {
+    return std::string(R"({"objects": [{"name": "Host", "behaviours": [{"class": "Probe"}],
+      "button": [")") +
+           op + R"("]}]})";
+  };
+  EXPECT_NO_THROW(engine::parseScene(withButton("Probe.Mark"), "B.json", "B", {}));
+  try {
+    engine::parseScene(withButton("Probe.Hidden"), "B.json", "B", {});
+    ADD_FAILURE() << "a control reached an operation only animations may call";
+  } catch (const engine::SceneFileError& e) {
+    EXPECT_STREQ(e.what(),
+                 "B.json: /objects/0/button/0: Probe.Hidden is not public: only animations may "
+                 "call it");
+  }
 }
 
 }  // namespace

@@ -159,14 +159,26 @@ TEST(MainMenu, ASceneLoadDropsThePendingCalls) {
   content.write("scenes/SolarSystem.json", R"({"objects": [{"name": "Empty"}]})");
   DriveOptions options;
   options.content = content.path();
-  const auto r = drive(
-      kTenthFrames +
-          "fixture MainMenu SceneChanger\nframe\npress MainMenu.Cross\npress MainMenu.Cross1\n"
-          "frame 2\npress SceneChanger.SolarSystem\nscene\nframe 20\nevents\n",
-      options);
+  const auto script = [](const char* third) {
+    return kTenthFrames +
+           "fixture MainMenu SceneChanger\nframe\npress MainMenu.Cross\npress MainMenu.Cross1\n"
+           "frame 2\n" +
+           third + "\nscene\nframe 20\nevents\n";
+  };
+  const auto calls = [](const testing_support::DriveResult& r) {
+    std::vector<std::string> ops;
+    for (const auto& e : testing_support::ofKind(r.events(), "call")) ops.push_back(e["op"]);
+    return ops;
+  };
+  // Without the load, both presses' calls come due.
+  const auto stay = drive(script("frame"), options);
+  ASSERT_EQ(stay.status, 0) << stay.err;
+  EXPECT_EQ(calls(stay), (std::vector<std::string>{"MainMenu.CrossInvk", "MainMenu.Cross1Invk"}));
+
+  const auto r = drive(script("press SceneChanger.SolarSystem"), options);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.last("scene")["scene"], "SolarSystem");
-  for (const auto& e : r.events()) EXPECT_NE(e["e"], "call") << e.dump();
+  EXPECT_EQ(calls(r), std::vector<std::string>{});
 }
 
 TEST(MainMenu, TheBackKeyOpensTheQuitPanelOnceAndNeverClosesItOrQuits) {

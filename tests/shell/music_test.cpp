@@ -187,6 +187,43 @@ TEST(MusicOnOff, ToggleSoundsFlipsTheSettingAndWritesOnlyZeroAndOne) {
   EXPECT_EQ(volume(r, 0), 1.0f) << "the holder does not touch the volume; a SoundButton does";
 }
 
+// Content may put the music holder below another object: it becomes the root /Music when it is
+// created, the objects after it are still made, and it plays on through two loads.
+TEST(MusicOnOff, AHolderBelowAnotherObjectBecomesTheRootMusicAndOutlivesTwoLoads) {
+  TempDir content;
+  const char* changer = R"({"name": "Changer", "behaviours": [{"class": "SceneChanger"}]})";
+  content.write("scenes/Menu.json", std::string(R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Music", "audio": {"track": "theme", "playOnLoad": true, "loop": true},
+     "behaviours": [{"class": "MusicOnOff"}]},
+    {"name": "Toggle", "button": ["SoundButton.PauseMusic"], "image": "on",
+     "behaviours": [{"class": "SoundButton", "slots": {"musicToggleButton": ".",
+       "musicOnSprite": "on", "musicOffSprite": "off"}}]}]}, )") +
+                                        changer + "]}");
+  content.write("scenes/PlanetsFull.json", std::string(R"({"objects": [)") + changer + "]}");
+  content.write("scenes/SolarSystem.json", std::string(R"({"objects": [)") + changer + "]}");
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive(
+      "start Menu\nframe\nmusic\nobjects\nevents\n"
+      "press SceneChanger.Planets\nframe\nmusic\n"
+      "press SceneChanger.SolarSystem\nframe\nscene\nmusic\nobjects\nevents\n",
+      options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json playing{{"music", Json{{"holder", "/Music"}, {"starts", 1}}}};
+  ASSERT_EQ(r.printed("music").size(), 3u);
+  for (const auto& m : r.printed("music")) EXPECT_EQ(m, playing);
+  std::vector<std::string> paths;
+  for (const auto& o : r.printed("objects")[0]["objects"]) paths.push_back(o["path"]);
+  EXPECT_EQ(paths, (std::vector<std::string>{"/Canvas", "/Canvas/Toggle", "/Changer", "/Music"}));
+  EXPECT_FALSE(ofKind(eventsAt(r, 0), "volume").empty())
+      << "the SoundButton after the holder was created and started";
+  EXPECT_EQ(r.last("scene")["scene"], "SolarSystem");
+  paths.clear();
+  for (const auto& o : r.last("objects")["objects"]) paths.push_back(o["path"]);
+  EXPECT_EQ(paths, (std::vector<std::string>{"/Music", "/Changer"}));
+  EXPECT_EQ(ofKind(r.events(), "music").size(), 1u) << "the music never restarted";
+}
+
 // The shipped main menu in a content folder of its own, beside a topic scene without a
 // SoundButton, so that these tests do not depend on the topic screens' content.
 class MenuContent : public ::testing::Test {

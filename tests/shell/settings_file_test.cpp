@@ -1,11 +1,19 @@
 // The settings file behind "Muted": broken files and an unwritable folder never stop the app,
 // and a value that was stored is never lost to a failed or interrupted write.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/common/settings_file.hpp"
 #include "shell_support.hpp"
@@ -22,6 +30,14 @@ std::string read(const std::string& file) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The names in the folder, for what a write leaves behind.
+std::set<std::string> names(const TempDir& dir) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    out.insert(e.path().filename().string());
+  return out;
 }
 
 int warnings(const std::string& err) {
@@ -56,7 +72,7 @@ const Broken kBroken[] = {
     {"not an object", "[1, 2, 3]"},
 };
 
-TEST(SettingsFile, ABrokenFileCountsAsEmptyWithOneWarningAndIsThenReplacedWhole) {
+TEST(SettingsFile, ABrokenFileCountsAsEmptyWithOneWarningAndIsKeptAsideNotOverwritten) {
   for (const auto& b : kBroken) {
     SCOPED_TRACE(b.what);
     TempDir dir;
@@ -69,9 +85,107 @@ TEST(SettingsFile, ABrokenFileCountsAsEmptyWithOneWarningAndIsThenReplacedWhole)
     EXPECT_EQ(volumes[1]["volume"], 0.0) << "the app goes on and mutes";
     EXPECT_EQ(volumes[2]["volume"], 1.0);
     EXPECT_EQ(warnings(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("unreadable"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("unreadable; it is kept as " + dir.file("settings.json.broken")),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(Json::parse(read(dir.file("settings.json"))), (Json{{"Muted", 0}}));
+    EXPECT_EQ(read(dir.file("settings.json.broken")), b.bytes) << "the broken file, byte for byte";
+    EXPECT_EQ(names(dir), (std::set<std::string>{"settings.json", "settings.json.broken"}));
   }
+}
+
+TEST(SettingsFile, ABrokenFileIsKeptAsideOnceAndANewLaunchIsAFirstOne) {
+  TempDir dir;
+  dir.write("settings.json", "{\"Muted\": 1,");
+  std::vector<std::string> warned;
+  platform::SettingsFile settings(dir.file("settings.json"),
+                                  [&](const std::string& m) { warned.push_back(m); });
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_NE(warned[0].find("kept as"), std::string::npos) << warned[0];
+  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json")));
+  settings.reload();
+  settings.reload();
+  EXPECT_EQ(warned.size(), 1u) << "with the broken file aside, a new launch is a first one";
+  settings.setInt("Muted", 0);
+  EXPECT_EQ(read(dir.file("settings.json.broken")), "{\"Muted\": 1,");
+  EXPECT_EQ(Json::parse(read(dir.file("settings.json"))), (Json{{"Muted", 0}}));
+}
+
+TEST(SettingsFile, WhatStandsInTheFilesPlaceIsNeitherMovedNorReplaced) {
+  // A folder cannot be read, nor a device; neither is the app's to move or replace.
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("settings.json"));
+  std::vector<std::string> warned;
+  const auto warn = [&](const std::string& m) { warned.push_back(m); };
+  platform::SettingsFile folder(dir.file("settings.json"), warn);
+  folder.setInt("Muted", 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("settings.json")));
+  EXPECT_EQ(names(dir), std::set<std::string>{"settings.json"});
+  ASSERT_EQ(warned.size(), 2u);
+  EXPECT_EQ(warned[0].find("kept as"), std::string::npos) << warned[0];
+  EXPECT_NE(warned[1].find("Is a directory"), std::string::npos) << warned[1];
+  EXPECT_EQ(folder.getInt("Muted"), 1) << "kept for the run";
+
+  // A socket stands in for a device here: a test must never risk the real /dev/null.
+  TempDir other;
+  const std::string socketPath = other.file("settings.json");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::vector<std::string> warnedDevice;
+  platform::SettingsFile device(socketPath,
+                                [&](const std::string& m) { warnedDevice.push_back(m); });
+  device.setInt("Muted", 1);
+  struct stat after {};
+  ASSERT_EQ(::stat(socketPath.c_str(), &after), 0);
+  EXPECT_TRUE(S_ISSOCK(after.st_mode)) << "the socket was replaced";
+  EXPECT_EQ(names(other), std::set<std::string>{"settings.json"});
+  ASSERT_FALSE(warnedDevice.empty());
+  EXPECT_NE(warnedDevice.back().find("cannot write"), std::string::npos) << warnedDevice.back();
+  ::close(sock);
+}
+
+// Two instances of the app writing at once: every file a reader finds is whole, and neither
+// writer fails.
+TEST(SettingsFile, TwoWritersAtOnceNeverLeaveABrokenFile) {
+  TempDir dir;
+  const std::string file = dir.file("settings.json");
+  dir.write("settings.json", "{\"Muted\": 0}\n");
+  constexpr int kWrites = 60;
+  std::atomic<int> writing{2};
+  std::vector<std::string> warned[2];
+  Json wrote[2];
+  auto writer = [&](int who) {
+    platform::SettingsFile settings(file,
+                                    [&, who](const std::string& m) { warned[who].push_back(m); });
+    // Texts of different lengths, so that one written into the other would show.
+    const std::string key = who == 0 ? "Muted" : std::string(300, 'k');
+    for (int i = 0; i < kWrites; ++i) settings.setInt(key, i * (who == 0 ? 1 : 100001));
+    for (const auto& [k, v] : settings.values()) wrote[who][k] = v;
+    --writing;
+  };
+  std::thread a(writer, 0), b(writer, 1);
+  int reads = 0;
+  std::vector<std::string> broken;
+  while (writing > 0) {
+    const std::string text = read(file);
+    ++reads;
+    const auto j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || j.empty()) broken.push_back(text);
+  }
+  a.join();
+  b.join();
+  EXPECT_TRUE(broken.empty()) << broken.size() << " of " << reads << " reads found a broken file, "
+                              << "such as \"" << broken.front() << "\"";
+  EXPECT_TRUE(warned[0].empty()) << warned[0].front();
+  EXPECT_TRUE(warned[1].empty()) << warned[1].front();
+  const auto last = Json::parse(read(file), nullptr, false);
+  EXPECT_TRUE(last == wrote[0] || last == wrote[1]) << "the last write, whole: " << read(file);
+  EXPECT_EQ(names(dir), std::set<std::string>{"settings.json"}) << "no temporary file is left";
 }
 
 TEST(SettingsFile, ValuesThatAreNotIntegersAreIgnoredAndTheIntegersBesideThemKept) {
@@ -109,23 +223,35 @@ TEST(SettingsFile, AFailedWriteLeavesTheStoredFileAsItWas) {
   TempDir dir;
   const std::string stored = "{\n  \"Muted\": 1,\n  \"Other\": 4\n}\n";
   dir.write("settings.json", stored);
-  // The temporary file's place is taken by a folder, so the write fails before the rename.
-  std::filesystem::create_directory(dir.file("settings.json.tmp"));
   std::vector<std::string> warned;
   platform::SettingsFile settings(dir.file("settings.json"),
                                   [&](const std::string& m) { warned.push_back(m); });
   EXPECT_EQ(settings.getInt("Muted"), 1);
-  settings.setInt("Muted", 0);
-  settings.setInt("Muted", 1);
+  {
+    // No file may grow past 0 bytes (root included), so each write fails before its rename, as
+    // on a full disk.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    settings.setInt("Muted", 0);
+    settings.setInt("Muted", 1);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+  }
   EXPECT_EQ(read(dir.file("settings.json")), stored);
+  EXPECT_EQ(names(dir), std::set<std::string>{"settings.json"}) << "the failed write cleaned up";
   ASSERT_EQ(warned.size(), 1u);
-  EXPECT_NE(warned[0].find("Is a directory"), std::string::npos) << warned[0];
+  EXPECT_NE(warned[0].find("(File too large)"), std::string::npos) << warned[0];
   EXPECT_EQ(settings.getInt("Muted"), 1);
 }
 
 TEST(SettingsFile, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   TempDir dir;
-  // What a write interrupted before its rename leaves: a stray temporary file, never read.
+  // What a write interrupted before its rename leaves: a stray temporary file, never read (nor
+  // removed: it may be another instance's, still being written).
   dir.write("settings.json.tmp", "{\"Muted\": 1");
   std::vector<std::string> warned;
   const auto warn = [&](const std::string& m) { warned.push_back(m); };
@@ -135,7 +261,7 @@ TEST(SettingsFile, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     settings.setInt("Muted", 1);
     settings.setInt("Volume", -7);
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
+  EXPECT_EQ(names(dir), (std::set<std::string>{"settings.json", "settings.json.tmp"}));
   struct stat st {};
   ASSERT_EQ(::stat(dir.file("settings.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the reader's own file";

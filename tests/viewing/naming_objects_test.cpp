@@ -201,16 +201,25 @@ TEST(LabelFaults, AnEmptyLabelStopsOnlyItsOwnStep) {
 }
 
 TEST(LabelHidden, KeepsItsLastPositionWhileTheHostIsHidden) {
-  const auto r = drive(
-      "fixture NamingObjects\ncamera at 0 0 -10\nframe\nlabel NamingObjects.LabeledName\n"
-      "set NamingObjects off\ncamera at 5 5 -10\nframe 2\nlabel NamingObjects.LabeledName\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.printed("label").front(), r.printed("label").back());
+  // The same camera move with the host shown moves the label, so what stays put stays for the
+  // hiding.
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    const auto r = drive(std::string("fixture NamingObjects\ncamera at 0 0 -10\nframe\n"
+                                     "label NamingObjects.LabeledName\n") +
+                         (hidden ? "set NamingObjects off\n" : "") +
+                         "camera at 5 5 -10\nframe 2\nlabel NamingObjects.LabeledName\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto& labels = r.printed("label");
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0] == labels[1], hidden) << labels[0].dump() << " then " << labels[1].dump();
+  }
 }
 
 // What an unbounded pinch, or the content, may leave in the camera: the label stays a finite
 // point, and a size pinched back out of zero or below gives the usual projection again.
 bool finite(const Json& position) {
+  if (!position.is_array() || position.size() != 3) return false;
   for (const auto& v : position) {
     if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
   }

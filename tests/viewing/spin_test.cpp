@@ -87,13 +87,22 @@ const char* const kSpinClasses[] = {"EarthRotation", "MercuryRotate", "OnlyRotat
                                     "RotationReverse"};
 
 TEST(SpinFrameTime, ZeroLeavesEveryHostUnturned) {
-  const auto r = drive(
-      "fixture EarthRotation MercuryRotate OnlyRotation RotationReverse\nframe 3 0\n"
-      "transform EarthRotation\ntransform MercuryRotate\ntransform OnlyRotation\n"
-      "transform RotationReverse\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  for (const auto& t : r.printed("transform")) {
-    EXPECT_EQ(t["rotation"], (testing_support::Json{0.0, 0.0, 0.0, 1.0})) << t["transform"];
+  // The same frames with time in them turn every host, so what stays put stays for the zero.
+  for (const char* dt : {"0", "0.1"}) {
+    SCOPED_TRACE(dt);
+    std::string script =
+        std::string("fixture EarthRotation MercuryRotate OnlyRotation RotationReverse\nframe 3 ") +
+        dt + "\n";
+    for (const char* cls : kSpinClasses) script += std::string("transform ") + cls + "\n";
+    const auto r = drive(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto& printed = r.printed("transform");
+    ASSERT_EQ(printed.size(), std::size(kSpinClasses));
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+      EXPECT_EQ(printed[i]["transform"], kSpinClasses[i]);
+      const bool unturned = printed[i]["rotation"] == testing_support::Json{0.0, 0.0, 0.0, 1.0};
+      EXPECT_EQ(unturned, std::string(dt) == "0") << printed[i].dump();
+    }
   }
 }
 
@@ -177,6 +186,8 @@ TEST(EarthRotation, KeepsItsSpeedWhateverTheContentTries) {
   EXPECT_EQ(described.last("describe")["fields"], testing_support::Json::array());
   const auto set = drive("fixture EarthRotation\nfield EarthRotation.rotSpeed 1\n");
   EXPECT_EQ(set.status, 2);
+  EXPECT_NE(set.err.find("line 2: EarthRotation has no field \"rotSpeed\""), std::string::npos)
+      << set.err;
 
   testing_support::TempDir content;
   std::filesystem::create_directories(content.path() + "/scenes");
@@ -186,6 +197,9 @@ TEST(EarthRotation, KeepsItsSpeedWhateverTheContentTries) {
   options.content = content.path();
   const auto loaded = drive("start Spin\n", options);
   EXPECT_EQ(loaded.status, 2) << "a scene that sets the speed is not a sound scene";
+  EXPECT_NE(loaded.err.find("/objects/0/behaviours/0/fields/rotSpeed: EarthRotation has no field"),
+            std::string::npos)
+      << loaded.err;
 }
 
 TEST(RotationReverse, TakesItsSecondTurnAboutTheUpAxisTheFirstTilted) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace drive {
 
@@ -65,6 +66,16 @@ int Args::count(std::size_t i, const char* what) const {
     throw DriveError(words[0] + ": " + what + " must be a whole number, not \"" + w + "\"");
   }
   return value;
+}
+
+const std::string& Args::text(std::size_t i, const char* what) const {
+  const std::string& w = word(i, what);
+  try {
+    (void)nlohmann::json(w).dump();  // the check that writing it to a JSON file makes
+  } catch (const nlohmann::json::type_error&) {
+    throw DriveError(words[0] + ": " + what + " must be UTF-8 text");
+  }
+  return w;
 }
 
 void Args::expect(std::size_t min, std::size_t max) const {

@@ -25,6 +25,8 @@ struct Args {
   bool has(std::size_t i) const { return i < words.size(); }
   float number(std::size_t i, const char* what) const;
   int count(std::size_t i, const char* what) const;  // a whole number >= 0
+  // A word that is valid UTF-8, for what is kept beyond the line (a setting's name).
+  const std::string& text(std::size_t i, const char* what) const;
   // Faults unless the line has between min and max words after the command.
   void expect(std::size_t min, std::size_t max) const;
 };

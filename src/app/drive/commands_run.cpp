@@ -16,6 +16,9 @@ void start(Driver& d, const Args& a) {
     scene = d.scenes().load(name);
   } catch (const engine::SceneFileError& e) {
     throw DriveError(e.what());
+  } catch (const std::exception& e) {
+    // The loader reports its faults as SceneFileError; anything else still ends the line.
+    throw DriveError("cannot load scene \"" + name + "\": " + e.what());
   }
   d.newRun(*scene);
 }

@@ -98,6 +98,7 @@ void ads(Driver& d, const Args& a) {
 
 void setting(Driver& d, const Args& a) {
   a.expect(2, 2);
+  const std::string& key = a.text(1, "KEY");
   const std::string& v = a.words[2];
   std::size_t used = 0;
   long long value = 0;
@@ -109,7 +110,7 @@ void setting(Driver& d, const Args& a) {
   if (used != v.size() || value < INT32_MIN || value > INT32_MAX) {
     throw DriveError("setting: VALUE must be an integer, not \"" + v + "\"");
   }
-  d.settings().setInt(a.words[1], static_cast<int>(value));
+  d.settings().setInt(key, static_cast<int>(value));
 }
 
 const RegisterCommands commands{

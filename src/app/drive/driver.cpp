@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -105,7 +106,9 @@ void Driver::warn(const std::string& message) {
 }
 
 void Driver::print(const Json& j) {
-  out_ << j.dump() << "\n";
+  // Texts in a line may come from the script or a file in any bytes; invalid UTF-8 is printed as
+  // U+FFFD rather than ending the run.
+  out_ << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
 engine::World& Driver::world() {
@@ -187,7 +190,10 @@ engine::Behaviour& Driver::behaviour(const std::string& ref) {
     if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos) {
       throw DriveError("\"" + ref + "\": the number after '#' must be a whole number");
     }
-    k = std::stoul(index);
+    const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), k);
+    if (ec != std::errc() || end != index.data() + index.size()) {
+      throw DriveError("\"" + ref + "\": the number after '#' is too large");
+    }
   }
   const engine::ClassInfo& cls = classNamed(name);
   engine::Behaviour* found = nullptr;
@@ -284,6 +290,11 @@ int Driver::run(std::istream& script) {
     try {
       execute(text);
     } catch (const DriveError& e) {
+      out_.flush();
+      err_ << "orrery drive: line " << line << ": " << e.what() << "\n";
+      return 2;
+    } catch (const std::exception& e) {
+      // A fault no command foresaw still ends the script as a bad line, never as an abort.
       out_.flush();
       err_ << "orrery drive: line " << line << ": " << e.what() << "\n";
       return 2;

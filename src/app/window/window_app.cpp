@@ -127,7 +127,7 @@ class WindowHost : public drive::Host {
           noticeUntil_ = clock_ + 2.5;
         });
     auto cards = platform::houseCards();
-    platform::loadCardTexts(cards, (options_.content / "texts" / "cards").string());
+    platform::loadCardTexts(cards, (options_.content / "cards").string());
     ads_ = std::make_unique<platform::HouseAds>(std::move(cards), [this] { return clock_; },
                                                 options_.ads);
     auto scene = [this] { return driver_ ? driver_->world().sceneName() : std::string(); };

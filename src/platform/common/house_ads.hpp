@@ -21,7 +21,7 @@ struct HouseCard {
 };
 
 // The six topics of the app, with a plain sentence each; `loadCardTexts` replaces the sentences
-// with the content's own (content/texts/cards/TOPIC.md).
+// with the content's own (content/cards/TOPIC.md).
 std::vector<HouseCard> houseCards();
 void loadCardTexts(std::vector<HouseCard>& cards, const std::string& cardsFolder);
 

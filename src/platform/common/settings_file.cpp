@@ -1,15 +1,14 @@
 #include "platform/common/settings_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace platform {
 
@@ -33,6 +32,37 @@ std::optional<int> intOf(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+// The whole file, with the identity of what was read; nothing when there is no file to read.
+struct Read {
+  std::string text;
+  dev_t device;
+  ino_t inode;
+  bool regular;
+};
+std::optional<Read> readWhole(const std::filesystem::path& file) {
+  // Not blocking: a pipe in the file's place must not hold up the launch.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  Read r{{}, 0, 0, false};
+  if (::fstat(fd, &st) == 0) r = Read{{}, st.st_dev, st.st_ino, S_ISREG(st.st_mode)};
+  if (!r.regular) {  // a folder, a device, a pipe: nothing a setting was written to
+    ::close(fd);
+    return r;
+  }
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;  // a read error: what was read so far is all there is
+    }
+    r.text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return r;
+}
+
 }  // namespace
 
 SettingsFile::SettingsFile(std::filesystem::path file, Warn warn)
@@ -42,16 +72,23 @@ SettingsFile::SettingsFile(std::filesystem::path file, Warn warn)
 
 void SettingsFile::reload() {
   values_.clear();
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {  // no file yet: a first launch
+  const auto read = readWhole(file_);
+  if (!read) {  // no file yet: a first launch
     warnedRead_ = false;
     return;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto j = nlohmann::json::parse(read->text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    warnRead("settings file " + file_.string() + " is unreadable; starting with default settings");
+    // Kept aside rather than overwritten by the next write: whatever it held may still be
+    // wanted. Only the very file read is moved, never one another instance wrote since.
+    const std::string broken = file_.string() + ".broken";
+    struct stat now {};
+    const bool kept = read->regular && ::stat(file_.c_str(), &now) == 0 &&
+                      now.st_dev == read->device && now.st_ino == read->inode &&
+                      ::rename(file_.c_str(), broken.c_str()) == 0;
+    warnRead("settings file " + file_.string() + " is unreadable; " +
+             (kept ? "it is kept as " + broken + "; " : std::string()) +
+             "starting with default settings");
     return;
   }
   bool skipped = false;
@@ -99,12 +136,19 @@ void SettingsFile::setInt(const std::string& key, int value) {
 int SettingsFile::write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
-  const std::string text = j.dump(2) + "\n";
+  // A key that is not UTF-8 (none of the app's own) is written with U+FFFD rather than throw.
+  const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  const std::string tmp = file_.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Only a file is replaced: a folder, a device (/dev/null) or anything else in its place stays.
+  struct stat target {};
+  if (::stat(file_.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+    return S_ISDIR(target.st_mode) ? EISDIR : EINVAL;
+  // A temporary file of this write's own, made exclusively (0600): two instances writing at
+  // once each rename a whole file of their own, never one the other is still writing.
+  std::string tmp = file_.string() + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   auto fail = [&](bool open) {
     const int error = errno;
@@ -124,6 +168,13 @@ int SettingsFile::write() {
   if (::fsync(fd) != 0) return fail(true);
   if (::close(fd) != 0) return fail(false);
   if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail(false);
+  // The rename itself lasts once the folder is flushed. A folder that cannot be flushed (some
+  // file systems refuse) still holds the new file, so that is no failure of the write.
+  const std::string folder = file_.has_parent_path() ? file_.parent_path().string() : ".";
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return 0;
 }
 

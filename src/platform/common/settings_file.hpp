@@ -11,10 +11,11 @@
 namespace platform {
 
 // Integer settings kept in a small JSON file, {"Muted": 1}. Every write replaces the file
-// atomically (a temporary file beside it, flushed, then renamed over it), so a crash leaves
-// the old or the new file, never a broken one. A missing file is a first launch; a truncated
-// or garbled one counts as empty, with one warning. When the folder cannot be written, values
-// live on in memory for the run, with one warning.
+// atomically (a temporary file of its own beside it, flushed, renamed over it, then the folder
+// flushed), so a crash or another instance writing at once leaves the old or a new file, never
+// a broken one. A missing file is a first launch; a truncated or garbled one counts as empty,
+// with one warning, and is kept aside as FILE.broken rather than overwritten. When the folder
+// cannot be written, values live on in memory for the run, with one warning.
 class SettingsFile : public engine::SettingsStore {
  public:
   using Warn = std::function<void(const std::string&)>;

@@ -1,0 +1,31 @@
+#pragma once
+
+// Images in memory, RGBA, top row first, read and written through stb.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace render {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint8_t* at(int x, int y) {
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) *
+                 4];
+  }
+};
+
+// Reads a PNG or JPEG; false with `error` ("FILE: what") when it cannot.
+bool readImage(const std::filesystem::path& file, Image& out, std::string& error);
+// The first of NAME.png, NAME.jpg in `folder` that exists, or an empty path.
+std::filesystem::path findImage(const std::filesystem::path& folder, const std::string& name);
+// Halves the image (box filter, in sRGB space as the maps are stored) until it fits.
+void shrinkToFit(Image& image, int maxWidth, int maxHeight);
+bool writePng(const std::filesystem::path& file, const Image& image);
+
+}  // namespace render

@@ -1,0 +1,600 @@
+#include "render/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/binding.hpp"
+#include "engine/camera.hpp"
+#include "engine/object.hpp"
+#include "engine/transform.hpp"
+#include "engine/world.hpp"
+#include "render/gl.hpp"
+#include "render/gl_objects.hpp"
+#include "render/icons.hpp"
+#include "render/picture_table.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/still.hpp"
+#include "render/textures.hpp"
+#include "render/ui_batch.hpp"
+
+namespace render {
+
+Color hex(std::uint32_t rgb, float alpha) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+          alpha};
+}
+
+namespace {
+
+// Textures not used by the current scene are dropped, oldest first, past this.
+constexpr std::size_t kTextureBudget = 256u << 20;
+
+std::uint8_t byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+void bytes(Color c, float opacity, std::uint8_t out[4]) {
+  out[0] = byte(c.r);
+  out[1] = byte(c.g);
+  out[2] = byte(c.b);
+  out[3] = byte(c.a * opacity);
+}
+
+// The world matrix of a shown object, from the engine's world position, rotation and scale.
+glm::mat4 worldMatrix(const engine::Object& o) {
+  const glm::mat4 t = glm::translate(glm::mat4(1.0f), engine::worldPosition(o));
+  return glm::scale(t * glm::mat4_cast(engine::worldRotation(o)), engine::worldScale(o));
+}
+
+// Visits the shown objects of the world in scene order.
+template <class Fn>
+void walkShown(const engine::Object& o, Fn& fn) {
+  if (!o.active()) return;
+  fn(o);
+  for (const auto& child : o.children()) walkShown(*child, fn);
+}
+template <class Fn>
+void forShown(const engine::World& world, Fn fn) {
+  for (const auto& root : world.roots()) walkShown(*root, fn);
+}
+
+// The six planes of a view's frustum, inward, for culling bodies out of sight.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool sees(glm::vec3 c, float r) const {
+    for (const glm::vec4& p : planes) {
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  }
+};
+
+bool isStyleName(std::string_view name) {
+  return name.empty() || name == "button" || name == "panel-glass";
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  Options options;
+  Warn warn;
+  MaterialTable materials;
+  PictureTable stills;
+  TextureCache textures;
+  SceneRenderer scene;
+  UiBatch ui;
+  std::unique_ptr<text::Atlas> atlas;
+  GlObject glyphTexture, iconTexture;
+  IconAtlas icons;
+  std::set<std::string, std::less<>> warned;
+  std::uint64_t preparation = 0;
+
+  struct PictureEntry {
+    GLuint texture = 0;
+    int width = 0, height = 0;
+    bool premultiplied = false;
+    std::uint64_t preparedIn = 0;
+  };
+  std::map<std::string, PictureEntry, std::less<>> pictures;
+
+  // The frame.
+  int width = 1, height = 1;
+  GLint target = 0;
+  float opacity = 1.0f;
+  std::vector<Scissor> clips;
+  std::vector<DrawItem> items;
+
+  explicit Impl(Options o)
+      : options(std::move(o)),
+        warn(options.warn ? Warn(options.warn) : Warn([](std::string_view line) {
+          std::fprintf(stderr, "orrery: render: %.*s\n", static_cast<int>(line.size()),
+                       line.data());
+        })),
+        textures(options.assets / "maps", [this](std::string_view l) { warnOnce(l); }),
+        scene(materials, textures, [this](std::string_view l) { warnOnce(l); }) {
+    clips.reserve(16);
+    items.reserve(256);
+  }
+
+  void warnOnce(std::string_view line) {
+    if (warned.count(line)) return;
+    warned.emplace(line);
+    warn(line);
+  }
+
+  Scissor clip() const { return clips.empty() ? Scissor{} : clips.back(); }
+
+  const PictureEntry* picture(std::string_view name);
+  const PictureEntry* ensurePicture(const std::string& name);
+};
+
+Renderer::Renderer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::init(const text::FontSet& fonts, std::string& error) {
+  Impl& d = *impl_;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    error = "no current GL context";
+    return false;
+  }
+#ifndef ORRERY_GLES
+  if (!d.options.gles && epoxy_gl_version() < 33) {
+    error = std::string("OpenGL 3.3 is needed; the context offers ") + version;
+    return false;
+  }
+  if (!d.options.gles) {
+    // Core profiles draw the points' sizes from the shaders only when asked; ES always does.
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    if (d.options.samples > 1) glEnable(GL_MULTISAMPLE);
+  }
+#endif
+  GLint maxTexture = 2048;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  d.textures.setMaxSize(std::min(maxTexture, 2048));
+
+  std::string tableError;
+  if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
+  if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
+
+  if (!d.scene.init(d.options.gles, error)) return false;
+  if (!d.ui.init(d.options.gles, error)) return false;
+
+  d.atlas = std::make_unique<text::Atlas>(fonts);
+  // The letters of most labels, ready before the first frame asks for them.
+  for (const text::Face face : {text::Face::Regular, text::Face::Bold, text::Face::Italic}) {
+    for (char32_t c = 32; c < 127; ++c) (void)d.atlas->glyph(face, c);
+  }
+  d.glyphTexture = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, d.glyphTexture.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int size = d.atlas->size();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
+               d.atlas->pixels().data());
+  ++glCounts().textureUploads;
+  d.atlas->markClean();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  d.icons = makeIconAtlas();
+  d.iconTexture = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, d.iconTexture.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, d.icons.size, d.icons.size, 0, GL_RED, GL_UNSIGNED_BYTE,
+               d.icons.pixels.data());
+  ++glCounts().textureUploads;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::string& name) {
+  PictureEntry& entry = pictures[name];
+  if (entry.texture && entry.preparedIn == preparation) return &entry;
+  const std::string key = "picture:" + name;
+  const Texture* t = textures.find(key);
+  bool premultiplied = entry.premultiplied;
+  if (!t) {
+    const std::filesystem::path file = findImage(options.assets / "pictures", name);
+    if (!file.empty()) {
+      t = textures.made(key, TextureKind::Picture, false, [&] {
+        Image image;
+        std::string error;
+        if (!readImage(file, image, error)) warnOnce(error);
+        return image;
+      });
+      premultiplied = false;
+    } else if (const Still* still = stills.find(name)) {
+      GLint framebuffer = 0;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+      GLint viewport[4] = {0, 0, 1, 1};
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      Texture rendered = renderStill(scene, *still, options.samples, preparation);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+      if (rendered.gl) t = textures.adopt(key, std::move(rendered));
+      premultiplied = true;
+    } else {
+      warnOnce("pictures.json: no picture \"" + name + "\", and no file of it in " +
+               (options.assets / "pictures").string());
+    }
+  }
+  if (!t) {
+    pictures.erase(name);
+    return nullptr;
+  }
+  entry.texture = t->gl.id();
+  entry.width = t->width;
+  entry.height = t->height;
+  entry.premultiplied = premultiplied;
+  entry.preparedIn = preparation;
+  return &entry;
+}
+
+const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view name) {
+  const auto it = pictures.find(name);
+  if (it != pictures.end() && it->second.preparedIn == preparation) return &it->second;
+  // Not prepared with the scene: made now, late, once.
+  warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
+  return ensurePicture(std::string(name));
+}
+
+void Renderer::prepare(const engine::World& world) {
+  Impl& d = *impl_;
+  ++d.preparation;
+  d.textures.beginPreparation();
+  std::set<std::string, std::less<>> wanted;
+  world.forEachObject([&](engine::Object& o) {
+    if (o.model) d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+    if (o.image && !isStyleName(o.image->picture) && !d.icons.find(o.image->picture)) {
+      wanted.insert(o.image->picture);
+    }
+    for (const auto& b : o.behaviours()) {
+      for (const engine::SlotInfo& slot : b->classInfo().slots) {
+        if (slot.kind != engine::SlotKind::Picture) continue;
+        const std::string& name = slot.picture(*b).value();
+        if (!isStyleName(name) && !d.icons.find(name)) wanted.insert(name);
+      }
+    }
+  });
+  for (const std::string& name : wanted) d.ensurePicture(name);
+  d.textures.trim(kTextureBudget);
+}
+
+void Renderer::beginFrame(int width, int height) {
+  Impl& d = *impl_;
+  d.width = std::max(width, 1);
+  d.height = std::max(height, 1);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &d.target);
+  glViewport(0, 0, d.width, d.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  d.ui.begin(d.width, d.height);
+  d.clips.clear();
+  d.opacity = 1.0f;
+}
+
+void Renderer::drawScene(const engine::World& world) {
+  Impl& d = *impl_;
+  const engine::Object* camera = world.mainCamera();
+  if (!camera || !camera->camera) {
+    d.scene.drawBackdrop(
+        makeView({}, glm::mat3(1.0f), false, 60.0f, 5.0f, 0.3f, 1000.0f, d.width, d.height));
+    return;
+  }
+  const engine::Camera& c = *camera->camera;
+  const View view =
+      makeView(engine::worldPosition(*camera), glm::mat3_cast(engine::worldRotation(*camera)),
+               c.orthographic, engine::viewFov(c), engine::viewHalfHeight(c), c.nearClip, c.farClip,
+               d.width, d.height);
+  d.scene.drawBackdrop(view);
+
+  Lights lights;
+  forShown(world, [&](const engine::Object& o) {
+    if (!o.light) return;
+    const glm::vec3 color = o.light->color * o.light->intensity;
+    if (o.light->kind == engine::Light::Kind::Directional) {
+      // The light travels along its object's forward axis.
+      lights.add(glm::vec4(-engine::ownForward(o), 0.0f), color);
+    } else {
+      lights.add(glm::vec4(engine::worldPosition(o), 1.0f), color);
+    }
+  });
+  if (lights.count == 0) {
+    // A scene without a light of its own is lit from over the viewer's left shoulder, so its
+    // models still read as round.
+    lights.add(
+        glm::vec4(glm::normalize(-view.forward * 0.75f + view.up * 0.45f - view.right * 0.5f),
+                  0.0f),
+        glm::vec3(1.0f, 0.97f, 0.92f));
+  }
+
+  const Frustum frustum(view.viewProjection);
+  d.items.clear();
+  forShown(world, [&](const engine::Object& o) {
+    if (!o.model) return;
+    const ModelParts* parts = d.scene.prepared(o.model->mesh, o.model->material);
+    if (!parts || parts->preparedIn != d.preparation) {
+      d.warnOnce("model " + o.model->mesh + "/" + o.model->material + " of " + o.path() +
+                 " was not prepared with the scene");
+      parts = &d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+    }
+    DrawItem item;
+    item.parts = parts;
+    item.model = worldMatrix(o);
+    const glm::mat3 m3(item.model);
+    item.normal = glm::transpose(glm::inverse(m3));
+    item.center = glm::vec3(item.model[3]);
+    item.scale = glm::length(m3[0]);
+    const float largest = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+    item.radius = parts->bound * largest;
+    if (!frustum.sees(item.center, item.radius)) return;
+    item.depth = glm::dot(item.center - view.position, view.forward);
+    const float body = kBodyRadius * largest;
+    item.pixels = view.orthographic ? body * view.pixelsPerUnit
+                                    : body * view.pixelsPerUnit / std::max(item.depth, 1e-3f);
+    d.items.push_back(item);
+  });
+  d.scene.draw(view, lights, d.items, static_cast<float>(world.time()));
+}
+
+void Renderer::panel(RectF r, float radius, Color fill, Color border, float borderWidth,
+                     float shadow) {
+  Impl& d = *impl_;
+  UiQuad q{};
+  const float grow = std::max(shadow, 0.0f) * 1.6f + 1.0f;
+  q.x0 = r.x - grow;
+  q.x1 = r.x + r.w + grow;
+  q.y0 = r.y - grow - std::max(shadow, 0.0f) * 0.35f;
+  q.y1 = r.y + r.h + grow;
+  q.cx = r.x + r.w * 0.5f;
+  q.cy = r.y + r.h * 0.5f;
+  q.u0 = q.u1 = std::max(shadow, 0.0f);
+  bytes(fill, d.opacity, q.color);
+  bytes(border, d.opacity, q.color2);
+  q.params[0] = r.w * 0.5f;
+  q.params[1] = r.h * 0.5f;
+  q.params[2] = std::max(radius, 0.0f);
+  q.params[3] = std::max(borderWidth, 0.0f);
+  q.mode = 0.0f;
+  d.ui.add(q, 0, d.clip());
+}
+
+bool Renderer::hasIcon(std::string_view name) const {
+  return impl_->icons.find(name) != nullptr;
+}
+
+void Renderer::icon(std::string_view name, RectF r, Color color) {
+  Impl& d = *impl_;
+  const IconAtlas::Entry* e = d.icons.find(name);
+  if (!e) {
+    d.warnOnce("no icon \"" + std::string(name) + "\"");
+    return;
+  }
+  const float side = std::min(r.w, r.h);
+  UiQuad q{};
+  q.x0 = r.x + (r.w - side) * 0.5f;
+  q.y0 = r.y + (r.h - side) * 0.5f;
+  q.x1 = q.x0 + side;
+  q.y1 = q.y0 + side;
+  q.cx = (q.x0 + q.x1) * 0.5f;
+  q.cy = (q.y0 + q.y1) * 0.5f;
+  const float size = static_cast<float>(d.icons.size);
+  q.u0 = static_cast<float>(e->x) / size;
+  q.v0 = static_cast<float>(e->y) / size;
+  q.u1 = static_cast<float>(e->x + d.icons.cell) / size;
+  q.v1 = static_cast<float>(e->y + d.icons.cell) / size;
+  bytes(color, d.opacity, q.color);
+  q.params[0] = 2.0f * d.icons.spread * side / static_cast<float>(d.icons.cell);
+  q.mode = 2.0f;
+  d.ui.add(q, 0, d.clip());
+}
+
+bool Renderer::hasPicture(std::string_view name) const {
+  const Impl& d = *impl_;
+  if (d.pictures.count(name) || d.stills.find(name)) return true;
+  return !findImage(d.options.assets / "pictures", std::string(name)).empty();
+}
+
+std::string Renderer::pictureCaption(std::string_view name) const {
+  const Still* s = impl_->stills.find(name);
+  return s ? s->caption : std::string();
+}
+
+float Renderer::pictureAspect(std::string_view name) const {
+  const Impl& d = *impl_;
+  if (const auto it = d.pictures.find(name); it != d.pictures.end() && it->second.height > 0) {
+    return static_cast<float>(it->second.width) / static_cast<float>(it->second.height);
+  }
+  if (const Still* s = d.stills.find(name)) {
+    return static_cast<float>(s->width) / static_cast<float>(s->height);
+  }
+  return 0.0f;
+}
+
+void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, bool round) {
+  Impl& d = *impl_;
+  const Impl::PictureEntry* p = d.picture(name);
+  if (!p) {
+    // Something stands where the picture was meant to be.
+    panel(r, round ? std::min(r.w, r.h) * 0.5f : 8.0f, hex(0x141B3A, 0.9f * tint.a),
+          hex(0xFFFFFF, 0.12f * tint.a), 1.0f, 0.0f);
+    return;
+  }
+  RectF box = r;
+  if (round) {
+    const float side = std::min(r.w, r.h);
+    box = {r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side};
+    cover = true;
+  }
+  const float aspect = static_cast<float>(p->width) / static_cast<float>(std::max(p->height, 1));
+  const float boxAspect = box.w / std::max(box.h, 1e-3f);
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  if (cover) {
+    // Crop the picture to the box's shape, about its centre.
+    if (aspect > boxAspect) {
+      const float keep = boxAspect / aspect;
+      u0 = 0.5f - keep * 0.5f;
+      u1 = 0.5f + keep * 0.5f;
+    } else {
+      const float keep = aspect / boxAspect;
+      v0 = 0.5f - keep * 0.5f;
+      v1 = 0.5f + keep * 0.5f;
+    }
+  } else if (aspect > boxAspect) {
+    const float h = box.w / aspect;
+    box = {box.x, box.y + (box.h - h) * 0.5f, box.w, h};
+  } else {
+    const float w = box.h * aspect;
+    box = {box.x + (box.w - w) * 0.5f, box.y, w, box.h};
+  }
+  if (p->premultiplied) {
+    // The renderer's own stills lie bottom row first.
+    v0 = 1.0f - v0;
+    v1 = 1.0f - v1;
+  }
+  UiQuad q{};
+  q.x0 = box.x;
+  q.y0 = box.y;
+  q.x1 = box.x + box.w;
+  q.y1 = box.y + box.h;
+  q.cx = box.x + box.w * 0.5f;
+  q.cy = box.y + box.h * 0.5f;
+  q.u0 = u0;
+  q.u1 = u1;
+  q.v0 = v0;
+  q.v1 = v1;
+  bytes(tint, d.opacity, q.color);
+  q.params[0] = box.w * 0.5f;
+  q.params[1] = box.h * 0.5f;
+  q.params[2] = round ? box.w * 0.5f : 0.0f;
+  q.params[3] = p->premultiplied ? 1.0f : 0.0f;
+  q.mode = 3.0f;
+  d.ui.add(q, p->texture, d.clip());
+}
+
+void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
+                    float outlineWidth) {
+  Impl& d = *impl_;
+  text::Atlas& atlas = *d.atlas;
+  const float size = static_cast<float>(atlas.size());
+  const float glyphPx = atlas.glyphPx();
+  const float spread = atlas.spread();
+  UiQuad q{};
+  bytes(color, d.opacity, q.color);
+  bytes(outline, d.opacity, q.color2);
+  q.mode = 1.0f;
+  const Scissor clip = d.clip();
+  for (const text::Glyph& g : block.glyphs) {
+    const text::Atlas::Entry& e = atlas.glyph(g.face, g.cp);
+    if (e.empty || e.w <= 0 || e.h <= 0) continue;
+    const float s = g.size / glyphPx;
+    q.x0 = x + g.x + e.left * s;
+    q.x1 = q.x0 + e.width * s;
+    q.y1 = top - (g.y + e.top * s);
+    q.y0 = q.y1 - e.height * s;
+    q.cx = q.x0;
+    q.cy = q.y0;
+    q.u0 = static_cast<float>(e.x) / size;
+    q.v0 = static_cast<float>(e.y) / size;
+    q.u1 = static_cast<float>(e.x + e.w) / size;
+    q.v1 = static_cast<float>(e.y + e.h) / size;
+    q.params[0] = 2.0f * spread * s;
+    // The outline cannot reach past what the field holds.
+    q.params[1] = std::clamp(outlineWidth, 0.0f, spread * s * 0.9f);
+    d.ui.add(q, 0, clip);
+  }
+}
+
+void Renderer::pushClip(RectF r) {
+  Impl& d = *impl_;
+  Scissor s;
+  s.on = true;
+  s.x = static_cast<int>(std::floor(r.x));
+  s.y = static_cast<int>(std::floor(r.y));
+  s.w = std::max(static_cast<int>(std::ceil(r.x + r.w)) - s.x, 0);
+  s.h = std::max(static_cast<int>(std::ceil(r.y + r.h)) - s.y, 0);
+  if (!d.clips.empty()) {
+    const Scissor& o = d.clips.back();
+    const int x0 = std::max(s.x, o.x), y0 = std::max(s.y, o.y);
+    const int x1 = std::min(s.x + s.w, o.x + o.w), y1 = std::min(s.y + s.h, o.y + o.h);
+    s = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0), true};
+  }
+  d.clips.push_back(s);
+}
+
+void Renderer::popClip() {
+  if (!impl_->clips.empty()) impl_->clips.pop_back();
+}
+
+void Renderer::setOpacity(float alpha) {
+  impl_->opacity = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+void Renderer::endFrame() {
+  Impl& d = *impl_;
+  if (d.atlas->dirty()) {
+    const int size = d.atlas->size();
+    glBindTexture(GL_TEXTURE_2D, d.glyphTexture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE,
+                    d.atlas->pixels().data());
+    d.atlas->markClean();
+  }
+  d.ui.flush(d.glyphTexture.id(), d.iconTexture.id());
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {
+  const Impl& d = *impl_;
+  width = d.width;
+  height = d.height;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(d.target));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL reads from the bottom row up.
+  std::vector<std::uint8_t> flipped(pixels.size());
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                row,
+                flipped.begin() +
+                    static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+  }
+  return flipped;
+}
+
+Stats Renderer::stats() const {
+  const GlCounts& c = glCounts();
+  Stats s;
+  s.glObjects = c.objects;
+  s.textureUploads = c.textureUploads;
+  s.bufferUploads = c.bufferUploads;
+  s.interfaceDrawCalls = impl_->ui.drawCalls();
+  s.textureBytes = impl_->textures.bytes();
+  return s;
+}
+
+}  // namespace render

@@ -1,0 +1,662 @@
+#include "render/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/noise.hpp"
+#include "render/procedural.hpp"
+#include "render/shaders.hpp"
+
+namespace render {
+
+struct SceneRenderer::Program {
+  GlObject gl;
+  std::map<std::string, GLint, std::less<>> uniforms;
+  GLint u(std::string_view name) const {
+    const auto it = uniforms.find(name);
+    return it == uniforms.end() ? -1 : it->second;
+  }
+  void use() const { glUseProgram(gl.id()); }
+};
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+std::unique_ptr<SceneRenderer::Program> build(std::string_view name, const char* vs, const char* fs,
+                                              bool gles, std::string& error);
+
+// The samplers of a program, bound to fixed units once.
+void bindSamplers(GLuint program, std::initializer_list<std::pair<const char*, int>> units) {
+  glUseProgram(program);
+  for (const auto& [name, unit] : units) {
+    glUniform1i(glGetUniformLocation(program, name), unit);
+  }
+}
+
+void bindTexture(int unit, GLuint texture) {
+  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+std::string number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+namespace {
+std::unique_ptr<SceneRenderer::Program> build(std::string_view name, const char* vs, const char* fs,
+                                              bool gles, std::string& error) {
+  auto p = std::make_unique<SceneRenderer::Program>();
+  p->gl = makeProgram(name, vs, fs, gles, error);
+  if (!p->gl) return nullptr;
+  GLint count = 0;
+  glGetProgramiv(p->gl.id(), GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char buffer[128];
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(p->gl.id(), static_cast<GLuint>(i), sizeof buffer, &length, &size, &type,
+                       buffer);
+    std::string uniform(buffer, static_cast<std::size_t>(length));
+    if (const auto bracket = uniform.find('['); bracket != std::string::npos) {
+      uniform.resize(bracket);
+    }
+    p->uniforms[uniform] = glGetUniformLocation(p->gl.id(), uniform.c_str());
+  }
+  return p;
+}
+}  // namespace
+
+View makeView(glm::vec3 position, const glm::mat3& rotation, bool orthographic, float fovDegrees,
+              float halfHeight, float nearClip, float farClip, int width, int height) {
+  View v;
+  v.position = position;
+  v.rotation = rotation;
+  v.right = rotation[0];
+  v.up = rotation[1];
+  v.forward = rotation[2];
+  v.orthographic = orthographic;
+  v.width = std::max(width, 1);
+  v.height = std::max(height, 1);
+  const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+  nearClip = std::max(nearClip, 1e-4f);
+  farClip = std::max(farClip, nearClip * 1.001f);
+  v.nearClip = nearClip;
+  // Into the camera's own frame, then z flipped: GL's eye looks down -z.
+  glm::mat4 toCamera(glm::transpose(rotation));
+  toCamera = toCamera * glm::translate(glm::mat4(1.0f), -position);
+  const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+  v.view = flip * toCamera;
+  const float halfPixels = static_cast<float>(v.height) * 0.5f;
+  if (orthographic) {
+    v.projection = glm::ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight,
+                              nearClip, farClip);
+    v.pixelsPerUnit = halfPixels / halfHeight;
+  } else {
+    const float fov = glm::radians(fovDegrees);
+    v.projection = glm::perspective(fov, aspect, nearClip, farClip);
+    v.pixelsPerUnit = halfPixels / std::tan(fov * 0.5f);
+  }
+  v.viewProjection = v.projection * v.view;
+  return v;
+}
+
+SceneRenderer::SceneRenderer(const MaterialTable& materials, TextureCache& textures, Warn warn)
+    : materials_(materials), textures_(textures), warn_(std::move(warn)) {}
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::init(bool gles, std::string& error) {
+  body_ = build("body", shaders::kBodyVertex, shaders::kBodyFragment, gles, error);
+  if (body_) ring_ = build("ring", shaders::kBodyVertex, shaders::kRingFragment, gles, error);
+  if (ring_) cut_ = build("cutaway", shaders::kBodyVertex, shaders::kCutFragment, gles, error);
+  if (cut_)
+    points_ = build("points", shaders::kPointsVertex, shaders::kPointsFragment, gles, error);
+  if (points_) glow_ = build("glow", shaders::kGlowVertex, shaders::kGlowFragment, gles, error);
+  if (glow_) {
+    backdrop_ =
+        build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, gles, error);
+  }
+  if (!backdrop_) return false;
+  bindSamplers(
+      body_->gl.id(),
+      {{"u_map", 0}, {"u_night", 1}, {"u_clouds", 2}, {"u_normalMap", 3}, {"u_ringMap", 4}});
+  bindSamplers(ring_->gl.id(), {{"u_ringMap", 4}});
+  glUseProgram(0);
+  emptyArray_ = makeVertexArray();
+  GLfloat range[2] = {1.0f, 64.0f};
+  glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+  pointRange_[0] = std::max(range[0], 1.0f);
+  pointRange_[1] = std::max(std::min(range[1], 128.0f), pointRange_[0]);
+  // The glow's square and the stars are the same for every scene: made now.
+  glowQuad_ = &mesh("glow-square", [] {
+    MeshData m;
+    for (const glm::vec2 c :
+         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+      Vertex v;
+      v.position = glm::vec3(c, 0.0f);
+      m.vertices.push_back(v);
+    }
+    m.indices = {0, 1, 2, 2, 1, 3};
+    return m;
+  });
+  stars_ = &pointMesh("stars", [] { return starField(2200, 20240611u); });
+  (void)textures_.white();
+  return true;
+}
+
+const GpuMesh& SceneRenderer::mesh(const std::string& key, const std::function<MeshData()>& make) {
+  if (const auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  const MeshData data = make();
+  GpuMesh m;
+  m.vertexArray = makeVertexArray();
+  m.vertices = makeBuffer();
+  m.indices = makeBuffer();
+  glBindVertexArray(m.vertexArray.id());
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glCounts().bufferUploads += 2;
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, tangent)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+  m.count = static_cast<GLsizei>(data.indices.size());
+  return meshes_.emplace(key, std::move(m)).first->second;
+}
+
+const GpuMesh& SceneRenderer::pointMesh(const std::string& key,
+                                        const std::function<std::vector<PointVertex>()>& make) {
+  if (const auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  const std::vector<PointVertex> data = make();
+  GpuMesh m;
+  m.points = true;
+  m.vertexArray = makeVertexArray();
+  m.vertices = makeBuffer();
+  glBindVertexArray(m.vertexArray.id());
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PointVertex)),
+               data.data(), GL_STATIC_DRAW);
+  ++glCounts().bufferUploads;
+  const auto stride = static_cast<GLsizei>(sizeof(PointVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(PointVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(PointVertex, size)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(PointVertex, color)));
+  glBindVertexArray(0);
+  m.count = static_cast<GLsizei>(data.size());
+  return meshes_.emplace(key, std::move(m)).first->second;
+}
+
+namespace {
+// Stand-in maps at a size that reads on a large model yet is quick to draw at preparation.
+int standInWidth(const Material& m) {
+  if (m.style == "earth" || m.style == "banded" || m.style == "banded-storm" || m.style == "mars" ||
+      m.style == "ice-giant" || m.style == "hazy" || m.style == "sun") {
+    return 1024;
+  }
+  return 512;
+}
+}  // namespace
+
+void SceneRenderer::resolveTextures(ModelParts& p) {
+  const Material& m = *p.material;
+  const std::string& name = m.name;
+  const auto standIn = [&](const std::string& what, TextureKind kind, auto draw) -> GLuint {
+    const Texture* t = textures_.made("stand-in:" + name + ":" + what, kind, true, draw);
+    return t ? t->gl.id() : textures_.white().gl.id();
+  };
+  const bool body = p.kind != ModelParts::Kind::Shell && p.kind != ModelParts::Kind::Belt &&
+                    p.kind != ModelParts::Kind::Ring;
+  p.map = p.night = p.clouds = p.normal = p.ringMap = 0;
+  if (body) {
+    const Texture* map = m.map.empty() ? nullptr : textures_.file(m.map, TextureKind::Color);
+    if (map) {
+      p.map = map->gl.id();
+      if (!m.normal.empty()) {
+        if (const Texture* n = textures_.file(m.normal, TextureKind::Data)) p.normal = n->gl.id();
+      }
+    } else {
+      // Both maps of the stand-in come from one drawing of the surface.
+      const int w = standInWidth(m);
+      const auto surface = std::make_shared<SurfaceMaps>();
+      const auto drawOnce = [&]() -> SurfaceMaps& {
+        if (surface->color.empty()) *surface = proceduralSurface(m, w, w / 2);
+        return *surface;
+      };
+      p.map = standIn("surface", TextureKind::Color, [&] { return drawOnce().color; });
+      const Texture* normal = textures_.find("stand-in:" + name + ":relief");
+      if (!normal && !surface->normal.empty()) {
+        normal = textures_.made("stand-in:" + name + ":relief", TextureKind::Data, true,
+                                [&] { return surface->normal; });
+      }
+      if (normal) p.normal = normal->gl.id();
+    }
+    if (!m.night.empty()) {
+      const Texture* t = textures_.file(m.night, TextureKind::Color);
+      p.night =
+          t ? t->gl.id()
+            : standIn("night", TextureKind::Color, [&] { return proceduralNight(m, 1024, 512); });
+    }
+    if (!m.clouds.empty()) {
+      const Texture* t = textures_.file(m.clouds, TextureKind::Color);
+      p.clouds =
+          t ? t->gl.id()
+            : standIn("clouds", TextureKind::Color, [&] { return proceduralClouds(m, 1024, 512); });
+    }
+  }
+  if (p.ring || p.kind == ModelParts::Kind::Ring) {
+    const Texture* t = m.ringMap.empty() ? nullptr : textures_.file(m.ringMap, TextureKind::Color);
+    p.ringMap = t ? t->gl.id()
+                  : standIn("ring", TextureKind::Color, [&] { return proceduralRing(m, 1024); });
+  }
+}
+
+const ModelParts* SceneRenderer::prepared(std::string_view mesh, std::string_view material) const {
+  const auto byMesh = models_.find(mesh);
+  if (byMesh == models_.end()) return nullptr;
+  const auto it = byMesh->second.find(material);
+  return it == byMesh->second.end() ? nullptr : &it->second;
+}
+
+const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_view materialName,
+                                         std::uint64_t preparation) {
+  auto& byMaterial = models_[std::string(meshName)];
+  auto found = byMaterial.find(materialName);
+  if (found != byMaterial.end()) {
+    if (found->second.preparedIn != preparation) {
+      resolveTextures(found->second);
+      found->second.preparedIn = preparation;
+    }
+    return found->second;
+  }
+  ModelParts p;
+  const Material* material = materials_.find(materialName);
+  if (!material) {
+    warn_("materials.json: no material \"" + std::string(materialName) + "\"; drawing it grey");
+    material = &materials_.fallback();
+  }
+  p.material = material;
+  const Material& m = *material;
+  const auto spheres = [&] {
+    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 32, 16};
+    for (int i = 0; i < ModelParts::kLevels; ++i) {
+      const int c = kColumns[i];
+      p.surface[static_cast<std::size_t>(i)] =
+          &mesh("sphere:" + std::to_string(c), [c] { return sphere(c, c / 2); });
+    }
+  };
+  const auto ringMesh = [&](float inner, float outer) {
+    return &mesh("ring:" + number(inner) + ":" + number(outer),
+                 [inner, outer] { return ring(inner, outer, 160); });
+  };
+  const auto lumpy = [&] {
+    LumpyShape shape;
+    shape.seed = hashName(m.name.c_str());
+    shape.lumpiness = m.lumpiness;
+    shape.stretch = m.stretch;
+    shape.lobes = m.lobes;
+    shape.craters = m.craters;
+    p.surface[0] = &mesh("lumpy:" + m.name, [shape] { return lumpySphere(64, 32, shape); });
+    p.bound = kBodyRadius * std::max({m.stretch.x, m.stretch.y, m.stretch.z}) * 1.3f;
+  };
+  const auto particles = [&](float flatten) {
+    CloudShape s;
+    s.seed = hashName(m.name.c_str());
+    s.count = m.particles > 0 ? m.particles : 2000;
+    s.inner = m.particleInner;
+    s.outer = m.particleOuter;
+    s.flatten = flatten;
+    s.size = m.particleSize;
+    s.color = m.color;
+    s.brightness = m.particleBrightness;
+    s.surfaceBias = m.particleSurface;
+    p.points = &pointMesh("cloud:" + m.name, [s] { return cloud(s); });
+    p.bound = kBodyRadius * s.outer;
+  };
+
+  if (meshName == "sphere" || meshName == "ringed-sphere") {
+    p.kind = ModelParts::Kind::Sphere;
+    spheres();
+    if (meshName == "ringed-sphere") {
+      if (m.ringOuter > m.ringInner) {
+        p.ringed = true;
+        p.ring = ringMesh(m.ringInner, m.ringOuter);
+        p.bound = kBodyRadius * m.ringOuter;
+      } else {
+        warn_("materials.json: \"" + m.name + "\" has no ring for a ringed sphere");
+      }
+    }
+  } else if (meshName == "ring") {
+    if (m.particles > 0) {
+      p.kind = ModelParts::Kind::Belt;
+      particles(m.particleFlatten < 1.0f ? m.particleFlatten : 0.08f);
+    } else {
+      p.kind = ModelParts::Kind::Ring;
+      const float inner = m.ringOuter > m.ringInner ? m.ringInner : 0.6f;
+      const float outer = m.ringOuter > m.ringInner ? m.ringOuter : 1.0f;
+      p.ring = ringMesh(inner, outer);
+      p.bound = kBodyRadius * outer;
+    }
+  } else if (meshName == "cutaway-sphere") {
+    p.kind = ModelParts::Kind::Cutaway;
+    p.surface[0] = &mesh("cutaway-shell", [] { return cutawaySphere(64, 32, 45.0f).shell; });
+    p.cut = &mesh("cutaway-cut", [] { return cutawaySphere(4, 2, 45.0f).cut; });
+  } else if (meshName == "asteroid") {
+    p.kind = ModelParts::Kind::Lumpy;
+    lumpy();
+  } else if (meshName == "comet") {
+    p.kind = ModelParts::Kind::Comet;
+    lumpy();
+    TailShape t;
+    t.seed = hashName(m.name.c_str());
+    t.length = m.tailLength > 0.0f ? m.tailLength : 8.0f;
+    p.points = &pointMesh("tail:" + m.name, [t] { return tail(t); });
+    p.bound = kBodyRadius * (t.length + 1.0f);
+  } else if (meshName == "shell") {
+    p.kind = ModelParts::Kind::Shell;
+    particles(m.particleFlatten);
+  } else {
+    if (!warnedMeshes_[std::string(meshName)]) {
+      warnedMeshes_[std::string(meshName)] = true;
+      warn_("no mesh \"" + std::string(meshName) + "\"; drawing a sphere");
+    }
+    p.kind = ModelParts::Kind::Sphere;
+    spheres();
+  }
+  resolveTextures(p);
+  p.preparedIn = preparation;
+  return byMaterial.emplace(std::string(materialName), std::move(p)).first->second;
+}
+
+int SceneRenderer::levelFor(float pixels) {
+  if (pixels > 350.0f) return 0;
+  if (pixels > 100.0f) return 1;
+  if (pixels > 25.0f) return 2;
+  return 3;
+}
+
+void SceneRenderer::setView(const Program& p, const View& view) const {
+  glUniformMatrix4fv(p.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(p.u("u_cameraPos"), 1, glm::value_ptr(view.position));
+  const glm::vec4 toCamera(-view.forward, view.orthographic ? 1.0f : 0.0f);
+  glUniform4fv(p.u("u_viewDir"), 1, glm::value_ptr(toCamera));
+}
+
+void SceneRenderer::setLights(const Program& p, const Lights& lights) const {
+  glUniform1i(p.u("u_lightCount"), lights.count);
+  glUniform4fv(p.u("u_lightPos"), Lights::kMax, glm::value_ptr(lights.position[0]));
+  glUniform3fv(p.u("u_lightColor"), Lights::kMax, glm::value_ptr(lights.color[0]));
+  glUniform3fv(p.u("u_ambient"), 1, glm::value_ptr(lights.ambient));
+}
+
+void SceneRenderer::drawBackdrop(const View& view) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  backdrop_->use();
+  glUniform2f(backdrop_->u("u_screen"), static_cast<float>(view.width),
+              static_cast<float>(view.height));
+  // #070B1A above, #141B3A below: already sRGB, as the framebuffer holds.
+  glUniform3f(backdrop_->u("u_top"), 7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f);
+  glUniform3f(backdrop_->u("u_bottom"), 20.0f / 255.0f, 27.0f / 255.0f, 58.0f / 255.0f);
+  glBindVertexArray(emptyArray_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  // The stars: directions turned with the camera only, through a fixed field of view so that
+  // a zoom does not spread them.
+  const float aspect = static_cast<float>(view.width) / static_cast<float>(view.height);
+  const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+  const glm::mat4 turn = flip * glm::mat4(glm::transpose(view.rotation));
+  const glm::mat4 sky = glm::perspective(glm::radians(70.0f), aspect, 0.1f, 10.0f) * turn;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  points_->use();
+  glUniformMatrix4fv(points_->u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(sky));
+  glUniform1f(points_->u("u_infinite"), 1.0f);
+  glUniform1f(points_->u("u_scale"), 0.0f);
+  glUniform1f(points_->u("u_pixelsPerUnit"),
+              std::max(static_cast<float>(std::min(view.width, view.height)) / 720.0f, 0.5f));
+  glUniform1f(points_->u("u_orthographic"), 1.0f);
+  glUniform2f(points_->u("u_pointRange"), pointRange_[0], pointRange_[1]);
+  glUniform4f(points_->u("u_tint"), 1.0f, 1.0f, 1.0f, 1.0f);
+  glBindVertexArray(stars_->vertexArray.id());
+  glDrawArrays(GL_POINTS, 0, stars_->count);
+  glUniform1f(points_->u("u_infinite"), 0.0f);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw(const View& view, const Lights& lights, std::vector<DrawItem>& items,
+                         float time) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  // Solid bodies nearest first, so the depth test spares the shading of what they hide.
+  order_.clear();
+  for (DrawItem& item : items) order_.push_back(&item);
+  std::sort(order_.begin(), order_.end(),
+            [](const DrawItem* a, const DrawItem* b) { return a->depth < b->depth; });
+  for (const DrawItem* item : order_) {
+    switch (item->parts->kind) {
+      case ModelParts::Kind::Sphere:
+      case ModelParts::Kind::Lumpy:
+      case ModelParts::Kind::Comet:
+        drawSurface(view, lights, *item, time);
+        break;
+      case ModelParts::Kind::Cutaway:
+        drawSurface(view, lights, *item, time);
+        drawCut(view, lights, *item);
+        break;
+      default:
+        break;
+    }
+  }
+  // Then what light passes through, farthest first: glows, rings, clouds of points.
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const DrawItem& item = **it;
+    const ModelParts& parts = *item.parts;
+    if (parts.material->glowSize > 0.0f) drawGlow(view, item);
+    if (parts.ring) drawRing(view, lights, item);
+    if (parts.points) drawPoints(view, lights, item);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+namespace {
+void frontFace(const DrawItem& item) {
+  // A mirrored model turns its triangles round.
+  glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+}
+}  // namespace
+
+void SceneRenderer::drawSurface(const View& view, const Lights& lights, const DrawItem& item,
+                                float time) {
+  const ModelParts& p = *item.parts;
+  const Material& m = *p.material;
+  const Program& s = *body_;
+  s.use();
+  setView(s, view);
+  setLights(s, lights);
+  frontFace(item);
+  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
+  const bool hasMap = p.map != 0;
+  const GLuint white = textures_.white().gl.id();
+  bindTexture(0, hasMap ? p.map : white);
+  bindTexture(1, p.night ? p.night : white);
+  bindTexture(2, p.clouds ? p.clouds : white);
+  bindTexture(3, p.normal ? p.normal : white);
+  bindTexture(4, p.ringMap ? p.ringMap : white);
+  // A map carries its own colours; without one the base colour is the surface.
+  const glm::vec3 tint = hasMap ? glm::vec3(1.0f) : m.color;
+  glUniform3fv(s.u("u_tint"), 1, glm::value_ptr(tint));
+  glUniform4f(s.u("u_layers"), p.night ? 1.0f : 0.0f, p.clouds ? 1.0f : 0.0f,
+              p.normal ? 1.0f : 0.0f, m.specular);
+  glUniform2f(s.u("u_cloudShift"), std::fmod(time * 0.0015f, 1.0f), 0.0f);
+  glUniform4f(s.u("u_emissive"), m.emissive, m.limbDarkening, 0.0f, 0.0f);
+  glUniform4f(s.u("u_atmosphere"), m.atmosphereColor.r, m.atmosphereColor.g, m.atmosphereColor.b,
+              m.atmosphere);
+  if (p.ringed) {
+    const glm::vec3 normal = glm::normalize(glm::vec3(item.model[1]));
+    glUniform4f(s.u("u_ring"), m.ringInner * kBodyRadius * item.scale,
+                m.ringOuter * kBodyRadius * item.scale, 1.0f, 0.0f);
+    glUniform3fv(s.u("u_ringCenter"), 1, glm::value_ptr(item.center));
+    glUniform3fv(s.u("u_ringNormal"), 1, glm::value_ptr(normal));
+  } else {
+    glUniform4f(s.u("u_ring"), 0.0f, 0.0f, 0.0f, 0.0f);
+  }
+  const int level = p.surface[1] ? levelFor(item.pixels) : 0;
+  const GpuMesh* mesh = p.surface[static_cast<std::size_t>(level)];
+  glBindVertexArray(mesh->vertexArray.id());
+  glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void SceneRenderer::drawCut(const View& view, const Lights& lights, const DrawItem& item) {
+  const ModelParts& p = *item.parts;
+  const Material& m = *p.material;
+  const Program& s = *cut_;
+  s.use();
+  setView(s, view);
+  setLights(s, lights);
+  frontFace(item);
+  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
+  float radius[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  glm::vec3 color[8];
+  int count = std::min<int>(static_cast<int>(m.layers.size()), 8);
+  for (int i = 0; i < count; ++i) {
+    radius[i] = m.layers[static_cast<std::size_t>(i)].radius;
+    color[i] = m.layers[static_cast<std::size_t>(i)].color;
+  }
+  if (count == 0) {
+    // A material without layers shows one solid inside of its own colour.
+    count = 1;
+    color[0] = m.color;
+  }
+  glUniform1i(s.u("u_layerCount"), count);
+  glUniform1fv(s.u("u_layerRadius"), 8, radius);
+  glUniform3fv(s.u("u_layerColor"), 8, glm::value_ptr(color[0]));
+  glUniform1f(s.u("u_hollow"), m.hollow);
+  glUniform1f(s.u("u_glowing"), m.emissive > 0.0f ? 1.0f : 0.0f);
+  glBindVertexArray(p.cut->vertexArray.id());
+  glDrawElements(GL_TRIANGLES, p.cut->count, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void SceneRenderer::drawRing(const View& view, const Lights& lights, const DrawItem& item) {
+  const ModelParts& p = *item.parts;
+  const Program& s = *ring_;
+  glDisable(GL_CULL_FACE);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  s.use();
+  setView(s, view);
+  setLights(s, lights);
+  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
+  bindTexture(4, p.ringMap ? p.ringMap : textures_.white().gl.id());
+  glUniform3f(s.u("u_tint"), 1.0f, 1.0f, 1.0f);
+  glUniform1f(s.u("u_opacity"), 1.0f);
+  if (p.ringed) {
+    glUniform4f(s.u("u_planet"), item.center.x, item.center.y, item.center.z,
+                kBodyRadius * item.scale);
+  } else {
+    glUniform4f(s.u("u_planet"), 0.0f, 0.0f, 0.0f, 0.0f);
+  }
+  glBindVertexArray(p.ring->vertexArray.id());
+  glDrawElements(GL_TRIANGLES, p.ring->count, GL_UNSIGNED_SHORT, nullptr);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawPoints(const View& view, const Lights& lights, const DrawItem& item) {
+  const ModelParts& p = *item.parts;
+  const Program& s = *points_;
+  glBlendFunc(GL_ONE, GL_ONE);
+  s.use();
+  glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glm::mat4 model = item.model;
+  if (p.kind == ModelParts::Kind::Comet) {
+    // The tail points away from the Sun: from the nearest point light, or along the light's
+    // own direction of travel.
+    glm::vec3 away = -view.forward;
+    if (lights.count > 0) {
+      const glm::vec4 l = lights.position[0];
+      away = l.w > 0.5f ? item.center - glm::vec3(l) : -glm::vec3(l);
+    }
+    if (glm::length(away) < 1e-6f) away = glm::vec3(1.0f, 0.0f, 0.0f);
+    away = glm::normalize(away);
+    const glm::vec3 helper =
+        std::abs(away.y) < 0.95f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 x = glm::normalize(glm::cross(helper, away));
+    const glm::vec3 y = glm::cross(away, x);
+    model = glm::mat4(glm::vec4(x * item.scale, 0.0f), glm::vec4(y * item.scale, 0.0f),
+                      glm::vec4(away * item.scale, 0.0f), glm::vec4(item.center, 1.0f));
+  }
+  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+  glUniform1f(s.u("u_infinite"), 0.0f);
+  glUniform1f(s.u("u_scale"), item.scale);
+  glUniform1f(s.u("u_pixelsPerUnit"), view.pixelsPerUnit);
+  glUniform1f(s.u("u_orthographic"), view.orthographic ? 1.0f : 0.0f);
+  glUniform2f(s.u("u_pointRange"), pointRange_[0], pointRange_[1]);
+  glUniform4f(s.u("u_tint"), 1.0f, 1.0f, 1.0f, 1.0f);
+  glBindVertexArray(p.points->vertexArray.id());
+  glDrawArrays(GL_POINTS, 0, p.points->count);
+}
+
+void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
+  const Material& m = *item.parts->material;
+  const Program& s = *glow_;
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDisable(GL_CULL_FACE);
+  s.use();
+  glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(s.u("u_center"), 1, glm::value_ptr(item.center));
+  glUniform3fv(s.u("u_right"), 1, glm::value_ptr(view.right));
+  glUniform3fv(s.u("u_up"), 1, glm::value_ptr(view.up));
+  const float body = kBodyRadius * item.scale;
+  const float size = body * std::max(m.glowSize, 1.05f);
+  glUniform1f(s.u("u_size"), size);
+  glUniform1f(s.u("u_inner"), body / size);
+  const glm::vec3 color = m.glowColor * m.glowIntensity;
+  glUniform3fv(s.u("u_color"), 1, glm::value_ptr(color));
+  glBindVertexArray(glowQuad_->vertexArray.id());
+  glDrawElements(GL_TRIANGLES, glowQuad_->count, GL_UNSIGNED_SHORT, nullptr);
+  glEnable(GL_CULL_FACE);
+}
+
+}  // namespace render

@@ -1,0 +1,139 @@
+#pragma once
+
+// The 3D half of the renderer: the backdrop, the generated meshes with their materials, and
+// the passes that draw a list of models through one view under a few lights. The scene of a
+// World and the stills of the pictures both draw through it.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "render/gl_objects.hpp"
+#include "render/material.hpp"
+#include "render/mesh.hpp"
+#include "render/textures.hpp"
+
+namespace render {
+
+struct GpuMesh {
+  GlObject vertexArray, vertices, indices;
+  GLsizei count = 0;
+  bool points = false;
+};
+
+// What a model of the content (a mesh name with a material) is drawn with.
+struct ModelParts {
+  enum class Kind { Sphere, Lumpy, Ring, Belt, Shell, Cutaway, Comet };
+  Kind kind = Kind::Sphere;
+  const Material* material = nullptr;
+  bool ringed = false;  // a sphere with its ring
+  static constexpr int kLevels = 4;
+  std::array<const GpuMesh*, kLevels> surface{};  // finest first; lumpy bodies have one
+  const GpuMesh* cut = nullptr;
+  const GpuMesh* ring = nullptr;
+  const GpuMesh* points = nullptr;
+  GLuint map = 0, night = 0, clouds = 0, normal = 0, ringMap = 0;
+  float bound = kBodyRadius;  // bounding radius in the model's units
+  std::uint64_t preparedIn = 0;
+};
+
+// One camera's view of the world, in the engine's left-handed frame; `view` already turns it
+// into GL's right-handed eye space (z flipped).
+struct View {
+  glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  glm::vec3 position{0.0f}, forward{0.0f, 0.0f, 1.0f}, right{1.0f, 0.0f, 0.0f}, up{0, 1, 0};
+  glm::mat3 rotation{1.0f};  // the camera's world rotation
+  bool orthographic = false;
+  float pixelsPerUnit = 1.0f;  // perspective: at unit depth; orthographic: everywhere
+  float nearClip = 0.3f;
+  int width = 1, height = 1;
+};
+// Builds the view of a camera placed at `position` turned by `rotation`, as camera.hpp projects.
+View makeView(glm::vec3 position, const glm::mat3& rotation, bool orthographic, float fovDegrees,
+              float halfHeight, float nearClip, float farClip, int width, int height);
+
+struct Lights {
+  static constexpr int kMax = 4;
+  int count = 0;
+  std::array<glm::vec4, kMax> position{};  // w 0: direction towards the light; 1: a place
+  std::array<glm::vec3, kMax> color{};
+  glm::vec3 ambient{0.022f, 0.024f, 0.032f};
+  void add(glm::vec4 where, glm::vec3 c) {
+    if (count < kMax) {
+      position[static_cast<std::size_t>(count)] = where;
+      color[static_cast<std::size_t>(count)] = c;
+      ++count;
+    }
+  }
+};
+
+struct DrawItem {
+  const ModelParts* parts = nullptr;
+  glm::mat4 model{1.0f};
+  glm::mat3 normal{1.0f};
+  glm::vec3 center{0.0f};
+  float scale = 1.0f;   // world units of one model unit, along the model's x axis
+  float radius = 0.5f;  // the bound in world units
+  float depth = 0.0f;   // in front of the camera
+  float pixels = 0.0f;  // radius on screen
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(const MaterialTable& materials, TextureCache& textures, Warn warn);
+  ~SceneRenderer();
+  bool init(bool gles, std::string& error);
+  struct Program;  // a built program and its uniforms
+
+  // The parts of one model, made when first asked for and kept; the textures are asked for
+  // again in each preparation, so that the ones it uses stay.
+  const ModelParts& prepare(std::string_view mesh, std::string_view material,
+                            std::uint64_t preparation);
+  // The parts as last prepared, or nullptr.
+  const ModelParts* prepared(std::string_view mesh, std::string_view material) const;
+
+  void drawBackdrop(const View& view);
+  // Draws the items (sorted here, hence not const) through the view; `time` drifts the clouds.
+  void draw(const View& view, const Lights& lights, std::vector<DrawItem>& items, float time);
+
+  // A world point's radius on screen and the finest mesh it needs.
+  static int levelFor(float pixels);
+  float pointSizeMax() const { return pointRange_[1]; }
+
+ private:
+  const GpuMesh& mesh(const std::string& key, const std::function<MeshData()>& make);
+  const GpuMesh& pointMesh(const std::string& key,
+                           const std::function<std::vector<PointVertex>()>& make);
+  void resolveTextures(ModelParts& parts);
+  void setView(const Program& p, const View& view) const;
+  void setLights(const Program& p, const Lights& lights) const;
+  void drawSurface(const View& view, const Lights& lights, const DrawItem& item, float time);
+  void drawCut(const View& view, const Lights& lights, const DrawItem& item);
+  void drawRing(const View& view, const Lights& lights, const DrawItem& item);
+  void drawPoints(const View& view, const Lights& lights, const DrawItem& item);
+  void drawGlow(const View& view, const DrawItem& item);
+
+  const MaterialTable& materials_;
+  TextureCache& textures_;
+  Warn warn_;
+  std::unique_ptr<Program> body_, ring_, cut_, points_, glow_, backdrop_;
+  std::map<std::string, GpuMesh, std::less<>> meshes_;
+  std::map<std::string, std::map<std::string, ModelParts, std::less<>>, std::less<>> models_;
+  std::map<std::string, bool, std::less<>> warnedMeshes_;
+  GlObject emptyArray_;
+  const GpuMesh* glowQuad_ = nullptr;
+  const GpuMesh* stars_ = nullptr;
+  float pointRange_[2] = {1.0f, 64.0f};
+  std::vector<DrawItem*> order_;  // reused by each pass
+};
+
+}  // namespace render

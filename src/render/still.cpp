@@ -1,0 +1,108 @@
+#include "render/still.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace render {
+
+View stillView(const Still& s, SceneRenderer& scene, std::uint64_t preparation,
+               std::vector<DrawItem>& items) {
+  items.clear();
+  float reach = 0.0f;
+  for (const StillBody& b : s.bodies) {
+    const ModelParts& parts = scene.prepare(b.mesh, b.material, preparation);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), b.position);
+    // The axis leans towards the right (a turn about the view's forward axis), then the body
+    // turns about its own axis; a positive turn brings what was on its left to the front.
+    m = glm::rotate(m, glm::radians(-b.tilt), glm::vec3(0.0f, 0.0f, 1.0f));
+    m = glm::rotate(m, glm::radians(b.spin), glm::vec3(0.0f, 1.0f, 0.0f));
+    m = glm::scale(m, glm::vec3(b.scale));
+    DrawItem item;
+    item.parts = &parts;
+    item.model = m;
+    item.normal = glm::transpose(glm::inverse(glm::mat3(m)));
+    item.center = b.position;
+    item.scale = b.scale;
+    item.radius = parts.bound * b.scale;
+    items.push_back(item);
+    // Glows and tails reach past the body but need not be framed whole.
+    const float body =
+        kBodyRadius * b.scale * (parts.ring ? parts.material->ringOuter : 1.0f) *
+        (parts.kind == ModelParts::Kind::Shell || parts.kind == ModelParts::Kind::Belt
+             ? parts.material->particleOuter
+             : 1.0f);
+    reach = std::max(reach, glm::length(b.position - s.target) + body);
+  }
+  const float yaw = glm::radians(s.yaw), pitch = glm::radians(s.pitch);
+  const glm::vec3 forward{std::sin(yaw) * std::cos(pitch), -std::sin(pitch),
+                          std::cos(yaw) * std::cos(pitch)};
+  const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+  const glm::vec3 up = glm::cross(forward, right);
+  const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+  const float halfFov = glm::radians(s.fov) * 0.5f;
+  const float narrowest = std::min(halfFov, std::atan(std::tan(halfFov) * aspect));
+  const float distance = s.distance > 0.0f ? s.distance : reach / std::sin(narrowest) * 1.06f;
+  const glm::vec3 position = s.target - forward * distance;
+  View view = makeView(position, glm::mat3(right, up, forward), false, s.fov, 1.0f,
+                       distance * 0.02f, distance * 20.0f, s.width, s.height);
+  for (DrawItem& item : items) {
+    item.depth = glm::dot(item.center - view.position, view.forward);
+    item.pixels = kBodyRadius * item.scale * view.pixelsPerUnit / std::max(item.depth, 1e-3f);
+  }
+  return view;
+}
+
+Texture renderStill(SceneRenderer& scene, const Still& s, int samples, std::uint64_t preparation) {
+  std::vector<DrawItem> items;
+  const View view = stillView(s, scene, preparation, items);
+  Lights lights;
+  lights.add(glm::vec4(glm::normalize(s.light), 0.0f), glm::vec3(1.0f, 0.97f, 0.92f) * 1.15f);
+
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const GLsizei n = std::clamp(samples, 1, std::max(maxSamples, 1));
+  GlObject color = makeRenderbuffer(), depth = makeRenderbuffer(), drawTo = makeFramebuffer();
+  glBindRenderbuffer(GL_RENDERBUFFER, color.id());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, s.width, s.height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth.id());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, s.width, s.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawTo.id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.id());
+  Texture out;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return out;
+
+  glViewport(0, 0, s.width, s.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (s.space) scene.drawBackdrop(view);
+  scene.draw(view, lights, items, 0.0f);
+
+  // Resolved into a texture of its own, then mipmapped for the small sizes it is shown at.
+  out.gl = makeTexture();
+  out.width = s.width;
+  out.height = s.height;
+  glBindTexture(GL_TEXTURE_2D, out.gl.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  GlObject resolveTo = makeFramebuffer();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTo.id());
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out.gl.id(), 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTo.id());
+  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ++glCounts().textureUploads;
+  return out;
+}
+
+}  // namespace render
