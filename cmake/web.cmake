@@ -84,6 +84,11 @@ if(NOT TARGET orrery_render)
     target_link_libraries(orrery_render PUBLIC orrery_engine)
     target_include_directories(orrery_render SYSTEM PRIVATE "${ORRERY_WEB_HEADERS}"
       "${STB_INCLUDE_DIR}")
+    # What Clang and Emscripten's libc++ find in the renderer and GCC with libstdc++ do not:
+    # noise.cpp takes std::max from <algorithm> without including it, and scene_renderer.cpp
+    # keeps a constant it does not use. Until the renderer's sources say so themselves.
+    set_source_files_properties(src/render/noise.cpp PROPERTIES COMPILE_OPTIONS "-include;algorithm")
+    target_compile_options(orrery_render PRIVATE -Wno-unused-const-variable)
   endif()
 endif()
 
@@ -91,8 +96,9 @@ endif()
 # link rules, screenshots as PNG files.
 file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 list(REMOVE_ITEM WEB_HOST_SOURCES "${CMAKE_SOURCE_DIR}/src/platform/web/web_main.cpp")
-add_library(orrery_web_host OBJECT ${WEB_HOST_SOURCES}
-  src/interface/interface_pass.cpp src/interface/interface_input.cpp
+file(GLOB INTERFACE_SOURCES CONFIGURE_DEPENDS src/interface/*.cpp)
+list(REMOVE_ITEM INTERFACE_SOURCES "${CMAKE_SOURCE_DIR}/src/interface/font_measure.cpp")
+add_library(orrery_web_host OBJECT ${WEB_HOST_SOURCES} ${INTERFACE_SOURCES}
   src/app/window/png.cpp src/platform/desktop/desktop_link.cpp src/platform/desktop/warn.cpp)
 target_link_libraries(orrery_web_host PUBLIC orrery_drive orrery_measure orrery_headless
   orrery_engine)

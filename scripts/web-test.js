@@ -510,6 +510,28 @@ async function main() {
       check('the menu is there offline', (await scene(offline)) === 'MainMenuFinal');
     }
     await offline.close();
+
+    // A browser without WebGL 2: a clear message, and nothing large fetched for nothing.
+    const bare = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });
+    await bare.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    });
+    const server2 = await serve();
+    const fetched = [];
+    const nogl = await bare.newPage();
+    watch(nogl);
+    nogl.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+    await nogl.goto(server2.url);
+    await settle(nogl, 1000);
+    const said = await nogl.evaluate(() => document.getElementById('status').textContent);
+    check('without WebGL 2 the page says so', /WebGL 2/.test(said), said.slice(0, 60) + '…');
+    check('without WebGL 2 the app and its data are not fetched',
+      !fetched.some((f) => /orrery(-\w+)?\.(js|wasm|data)$/.test(f)), fetched.join(' '));
+    await bare.close();
+    await server2.close();
   } catch (e) {
     check('the browser test ran to its end', false, e.message.split('\n')[0]);
   } finally {
