@@ -414,6 +414,41 @@ async function main() {
     await page.evaluate(() => history.back());
     check('the browser\'s back gesture returns to the menu', await inScene(page, 'MainMenuFinal'));
 
+    // Reading: a long text reads light on dark, and the wheel and Page Down scroll it.
+    await click(page, await layout(page), '/Canvas/exploreMainButton');
+    await shown(page, '/Canvas/explorePanel/Planets');
+    await settle(page, 300);
+    await click(page, await layout(page), '/Canvas/explorePanel/Planets');
+    await shown(page, '/Canvas/planetPanel/Earth');
+    await settle(page, 300);
+    await click(page, await layout(page), '/Canvas/planetPanel/Earth');
+    await shown(page, '/Canvas/Earth/earthPanel/InDepth');
+    await settle(page, 300);
+    await click(page, await layout(page), '/Canvas/Earth/earthPanel/InDepth');
+    const textPath = '/Canvas/Earth/earthInDepthPanel/Text';
+    if (check('In depth opens Earth\'s reading panel', await shown(page, textPath))) {
+      await settle(page, 500);
+      const reading = await shot(page, 'reading');
+      const text = entry(await layout(page), textPath);
+      const s = stats(reading, text.rect);
+      check('the reading panel reads as light text on a dark panel', readable(s),
+        'median ' + s.median.toFixed(0) + ', ' + (s.light * 100).toFixed(1) + '% light');
+      const offset = async () => entry(await layout(page), textPath).scroll[0];
+      const [x, y, w, h] = text.rect;
+      await page.mouse.move(x + w / 2, HEIGHT - (y + h / 2));
+      await page.mouse.wheel(0, 300);
+      await settle(page, 400);
+      const wheeled = await offset();
+      check('the wheel scrolls the text', wheeled > 0, 'offset ' + wheeled.toFixed(0));
+      await page.keyboard.press('PageDown');
+      await settle(page, 400);
+      const paged = await offset();
+      check('Page Down scrolls it further', paged > wheeled, 'offset ' + paged.toFixed(0));
+    }
+    await page.keyboard.press('Escape');
+    await inScene(page, 'MainMenuFinal');
+    await settle(page, 800);
+
     // The settings: the music plays through Web Audio once the reader has clicked, the music
     // toggle mutes it, and the browser's storage keeps that for the next visit.
     await click(page, await layout(page), '/Canvas/settingButton');
@@ -480,6 +515,28 @@ async function main() {
     await shown(page, '/Canvas/settingPanel/MusicToggle');
     await settle(page, 300);
     check('the muted setting holds on the next visit', await page.evaluate(() => Module.audio.volume) === 0);
+
+    // A touch screen: a tap on Explore opens the explore panel, the finger acting as the pointer.
+    const touch = await browser.newContext({
+      viewport: { width: HEIGHT, height: WIDTH }, deviceScaleFactor: 2, hasTouch: true,
+    });
+    await touch.route((url) => url.hostname !== '127.0.0.1', (route) => route.abort());
+    const phone = await touch.newPage();
+    watch(phone);
+    await phone.goto(server.url + '?ads=off');
+    await waitFor(phone, 'the first frame on the phone', () => window.Module && Module.firstFrameAt,
+      undefined, 60000);
+    await settle(phone, 800);
+    const drawable = await phone.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check('the canvas has the device\'s pixels', drawable[0] === 2 * HEIGHT && drawable[1] === 2 * WIDTH,
+      drawable.join('x'));
+    const button = entry(await layout(phone), '/Canvas/exploreMainButton');
+    if (button) {
+      const [x, y, w, h] = button.rect.map((v) => v / 2);
+      await phone.touchscreen.tap(x + w / 2, WIDTH - (y + h / 2));
+    }
+    check('a tap on Explore opens the explore panel', await shown(phone, '/Canvas/explorePanel/Planets'));
+    await touch.close();
 
     // Every file is kept for the next visit.
     const kept = await waitFor(page, 'the offline copy', () => caches.open('orrery')
