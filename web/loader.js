@@ -135,10 +135,11 @@
         start();
       }
     };
+    // Whatever the worker does (a browser may hold its registration back), the app starts.
+    setTimeout(go, 3000);
     navigator.serviceWorker.register('sw.js').then(function () {
       if (navigator.serviceWorker.controller) return go();
       navigator.serviceWorker.addEventListener('controllerchange', go);
-      setTimeout(go, 3000);
     }, function (e) {
       console.warn('orrery: no offline copy: ' + e);
       go();
