@@ -492,6 +492,7 @@ async function main() {
     const rated = await opened2;
     check('Rate opens the store\'s page in a new tab', rated.startsWith('https://'), rated);
     for (const other of context.pages()) if (other !== page) await other.close();
+    await page.bringToFront(); // a hidden tab draws no frames
 
     // A portrait window: the canvas follows the page, and the menu lays itself out anew.
     await page.setViewportSize({ width: HEIGHT, height: WIDTH });
@@ -537,6 +538,7 @@ async function main() {
     }
     check('a tap on Explore opens the explore panel', await shown(phone, '/Canvas/explorePanel/Planets'));
     await touch.close();
+    await page.bringToFront();
 
     // Every file is kept for the next visit.
     const kept = await waitFor(page, 'the offline copy', () => caches.open('orrery')
@@ -547,6 +549,24 @@ async function main() {
           .every((n) => names.includes(n));
       }), undefined, 30000);
     check('the service worker keeps the page, the app and its data', kept);
+
+    // Leaving: the back key on the menu asks, and "Yes, leave" ends the app with a word.
+    await page.keyboard.press('Escape');
+    if (check('the back key on the menu asks before leaving', await shown(page, '/Canvas/QuitPanel/Yes'))) {
+      await settle(page, 300);
+      const frames = () => page.evaluate(() => Module.frameTimes().frames);
+      const running = await frames();
+      await settle(page, 300);
+      const still = await frames();
+      await click(page, await layout(page), '/Canvas/QuitPanel/Yes');
+      const closed = await waitFor(page, 'the closing word',
+        () => /closed/.test(document.getElementById('status').textContent), undefined, 5000);
+      const a = await frames();
+      await settle(page, 300);
+      const b = await frames();
+      check('leaving stops the app and the page says so', still > running && closed && a === b,
+        'frames ' + running + ', ' + still + ', then ' + a + ' and ' + b);
+    }
     await page.close();
 
     // ---- second visit, with the server gone ----

@@ -66,6 +66,13 @@ mergeInto(LibraryManager.library, {
       }
     };
     events.forEach(function (e) { window.addEventListener(e, once, true); });
+    // A hidden page draws no frames; its music pauses with it, as an app's does in the background.
+    document.addEventListener('visibilitychange', function () {
+      var ctx = OrreryAudio.ctx;
+      if (!ctx) return;
+      if (document.hidden) ctx.suspend().catch(function () {});
+      else ctx.resume().catch(function () {});
+    });
   },
 
   orrery_audio_play__deps: ['$OrreryAudio'],
