@@ -135,8 +135,7 @@ if(TARGET orrery_text AND TARGET orrery_render)
   list(FILTER ASSET_FILES EXCLUDE REGEX "^${ORRERY_WEB_ASSETS}/maps/")
   add_custom_command(
     OUTPUT "${ORRERY_WEB_SITE}/orrery-core.data" "${ORRERY_WEB_SITE}/orrery-core.js"
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-      ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-core.data"
+    COMMAND ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-core.data"
       --preload "${ORRERY_CONTENT_DIR}@/content" "${ORRERY_WEB_ASSETS}@/assets"
       --exclude "${ORRERY_WEB_ASSETS}/maps" --no-node
       "--js-output=${ORRERY_WEB_SITE}/orrery-core.js"
