@@ -4,7 +4,7 @@
 // menu drawn with its title, Explore opening the explore panel, the planets screen reached by
 // clicks with its list of planets, the Escape key and the browser's back gesture returning to
 // the menu, no error in the console, and a second visit starting with the server gone. The
-// interface's rectangles come from the page's Module.layout(), the driver's `layout`.
+// interface's rectangles come from the page's Module.layout().layout, the driver's `layout`.
 // Prints the download sizes, the time to the first frame and the model view's frame times.
 'use strict';
 
@@ -201,7 +201,7 @@ async function scene(page) {
 }
 
 async function layout(page) {
-  return page.evaluate(() => Module.layout());
+  return page.evaluate(() => Module.layout().layout);
 }
 
 function entry(list, p) {
@@ -223,7 +223,7 @@ async function click(page, list, p) {
 
 // Until the interface shows this object fully (panels fade in).
 function shown(page, p) {
-  return waitFor(page, p, (q) => Module.layout().some((e) => e.path === q && e.opacity > 0.99), p);
+  return waitFor(page, p, (q) => Module.layout().layout.some((e) => e.path === q && e.opacity > 0.99), p);
 }
 
 function inScene(page, name) {
@@ -497,7 +497,7 @@ async function main() {
     // A portrait window: the canvas follows the page, and the menu lays itself out anew.
     await page.setViewportSize({ width: HEIGHT, height: WIDTH });
     const turned = await waitFor(page, 'the portrait layout', (w) => {
-      const t = Module.layout().find((e) => e.path === '/Canvas/Title');
+      const t = Module.layout().layout.find((e) => e.path === '/Canvas/Title');
       return t && Math.abs(t.rect[0] + t.rect[2] / 2 - w / 2) < 40;
     }, HEIGHT);
     check('in a portrait window the menu\'s title is centred at the top', turned);

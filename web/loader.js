@@ -98,11 +98,11 @@
       var out = Module.ccall('orrery_web_command', 'string', ['string'], [line]);
       return out.split('\n').filter(function (l) { return l; }).map(JSON.parse);
     },
-    // The interface as laid out now, as the driver's `layout` prints it.
+    // The interface as laid out now: {"layout":[...]}, as the driver's `layout` prints it.
     layout: function () {
       var out = Module.drive('layout')[0];
       if (!out || !out.layout) throw new Error(out && out.error ? out.error : 'no layout');
-      return out.layout;
+      return out;
     },
     frameTimes: function () {
       return JSON.parse(Module.ccall('orrery_web_frame_times', 'string', [], []));
