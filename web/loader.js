@@ -5,7 +5,7 @@
 (function () {
   'use strict';
   var BUILD = '@ORRERY_BUILD@';
-  var PACKAGES = @ORRERY_PACKAGES@;
+  var PACKAGES = '@ORRERY_PACKAGES@'.split(',').filter(Boolean);
 
   var loading = document.getElementById('loading');
   var status = document.getElementById('status');
