@@ -1,14 +1,22 @@
-# The two entry points of the README: `make run` and `make test`. Both set up the machine first.
+# The entry points of the README: `make run`, `make test`, and `make install` and `make package`
+# for those who ship it. All set up the machine first.
 BUILD ?= build
+RELEASE ?= build-release
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench check format clean web web-serve web-test
+.PHONY: setup configure build run test bench check format install package clean web web-serve \
+  web-test
 
 setup:
 	@scripts/setup
 
+# Warnings are errors in the project's own checks only; a build left with them on keeps them.
+test: CMAKE_FLAGS += -DORRERY_WERROR=ON
+
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -18,7 +26,7 @@ run: build
 	@scripts/run $(BUILD)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@bench/run $(BUILD)
@@ -28,6 +36,19 @@ check: build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+
+# `make install PREFIX=/opt/orrery`; DESTDIR=... stages the tree elsewhere.
+install: CMAKE_FLAGS += -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# The Debian package, from a Release build of the app alone: $(RELEASE)/package/orrery_*.deb.
+package: setup
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORRERY_BUILD_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cd $(RELEASE) && cpack -G DEB
+
 
 # The app for the browser, as static files in $(WEB_BUILD)/site: Emscripten builds the same engine,
 # behaviours, renderer, interface and text stack; the native build makes the assets it packs.
@@ -53,4 +74,4 @@ web-test: web
 	@scripts/web-test.sh $(WEB_BUILD) $(BUILD)
 
 clean:
-	@rm -rf $(BUILD) $(WEB_BUILD)
+	@rm -rf $(BUILD) $(RELEASE) $(WEB_BUILD)

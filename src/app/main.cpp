@@ -1,35 +1,51 @@
 // The entry points: `orrery drive` (the headless driver), `orrery check` (content check).
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/check.hpp"
 #include "app/drive/driver.hpp"
+#include "app/paths.hpp"
 #ifdef ORRERY_WINDOW
 #include "app/window/window_app.hpp"
 #endif
 
 namespace {
 
-std::filesystem::path defaultContent(const char* argv0) {
-  // An installed build keeps its content beside the binary; a build tree uses the source's.
-  std::error_code ec;
-  const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-  if (!ec) {
-    const auto installed = exe.parent_path().parent_path() / "share" / "orrery" / "content";
-    if (std::filesystem::is_directory(installed / "scenes")) return installed;
-  }
-  (void)argv0;
-  return ORRERY_CONTENT_DIR;
+void usage(std::ostream& out) {
+  out << "usage: orrery [--size WxH] [--fullscreen] [--no-ads] [--script FILE] [--content DIR]\n"
+         "              [--settings FILE]\n"
+         "       orrery drive [--content DIR] [--settings FILE] [--package ID] [SCRIPT]\n"
+         "       orrery check [--content DIR]\n"
+         "       orrery --help | --version\n";
 }
 
-int usage(std::ostream& out, int status) {
-  out << "usage: orrery drive [--content DIR] [--settings FILE] [--package ID] [SCRIPT]\n"
-         "       orrery check [--content DIR]\n";
-  return status;
+int help() {
+  usage(std::cout);
+  std::cout
+      << "\n"
+         "Explore the solar system. Without a command, opens the app in a window.\n"
+         "\n"
+         "Commands:\n"
+         "  drive            run the app without a window from a script of commands (standard\n"
+         "                   input when no SCRIPT is given), printing what happens as JSON lines\n"
+         "  check            load every scene of the content and report each fault\n"
+         "\n"
+         "Options:\n"
+         "  --size WxH       the window's size in pixels, e.g. 1280x720\n"
+         "  --fullscreen     open full screen\n"
+         "  --no-ads         show no interstitials between screens\n"
+         "  --script FILE    run the drive commands of FILE in the window\n"
+         "  --content DIR    the content folder (default: "
+      << orrery::contentDir().string()
+      << ")\n"
+         "  --settings FILE  the settings file (default: $XDG_CONFIG_HOME/orrery/settings.json;\n"
+         "                   for drive, a fresh temporary file)\n"
+         "  --package ID     the application identifier the platform reports (drive)\n"
+         "  --help           print this help and exit\n"
+         "  --version        print the version and exit\n";
+  return 0;
 }
-
 
 }  // namespace
 
@@ -38,14 +54,22 @@ int main(int argc, char** argv) {
   // No command, or only options: the app in a window.
   if (argc < 2 || (argv[1][0] == '-' && std::strcmp(argv[1], "--help") != 0 &&
                    std::strcmp(argv[1], "-h") != 0 && std::strcmp(argv[1], "--version") != 0)) {
-    return app::windowMain(argc - 1, argv + 1, defaultContent(argv[0]), drive::defaultAssets());
+    return app::windowMain(argc - 1, argv + 1, orrery::contentDir(), orrery::assetDir());
   }
 #endif
-  if (argc < 2) return usage(std::cerr, 2);
+  if (argc < 2) {
+    usage(std::cerr);
+    return 2;
+  }
   const std::string command = argv[1];
-  if (command == "drive") return drive::driveMain(argc - 2, argv + 2, defaultContent(argv[0]));
-  if (command == "check") return orrery::checkMain(argc - 2, argv + 2, defaultContent(argv[0]));
-  if (command == "--help" || command == "-h" || command == "help") return usage(std::cout, 0);
+  if (command == "drive") return drive::driveMain(argc - 2, argv + 2, orrery::contentDir());
+  if (command == "check") return orrery::checkMain(argc - 2, argv + 2, orrery::contentDir());
+  if (command == "--help" || command == "-h" || command == "help") return help();
+  if (command == "--version") {
+    std::cout << "orrery " << ORRERY_VERSION << "\n";
+    return 0;
+  }
   std::cerr << "orrery: unknown command \"" << command << "\"\n";
-  return usage(std::cerr, 2);
+  usage(std::cerr);
+  return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -10,8 +11,9 @@ namespace engine {
 // it, and carries on.
 class Fault : public std::runtime_error {
  public:
-  explicit Fault(std::string what, std::string slot = {})
-      : std::runtime_error(std::move(what)), slot_(std::move(slot)) {}
+  // runtime_error copies its message whatever it is given: taken by reference, not by value.
+  explicit Fault(const std::string& what, std::string slot = {})
+      : std::runtime_error(what), slot_(std::move(slot)) {}
   // The slot whose use faulted; empty for faults that are not about a slot.
   const std::string& slot() const { return slot_; }
 

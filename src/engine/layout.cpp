@@ -255,15 +255,33 @@ struct Layout {
     };
     switch (p.stack) {
       case Placement::Stack::None:
-      case Placement::Stack::Vertical:
-        for (Object* k : kids) {
+      case Placement::Stack::Vertical: {
+        std::vector<float> heights(kids.size());
+        float total = gap * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+          heights[i] = naturalHeight(*kids[i], childWidth(*kids[i], inner.w));
+          total += heights[i];
+        }
+        // A stack held shorter than its content (a panel at its greatest height) takes the
+        // difference from its scroll views, which scroll what no longer fits.
+        float excess = p.scroll ? 0.0f : total - inner.h;
+        for (std::size_t i = 0; i < kids.size() && excess > 0.5f; ++i) {
+          if (!placement(*kids[i]->widget).scroll) continue;
+          const float floor = std::min(heights[i], 96.0f * scale);
+          const float cut = std::min(excess, heights[i] - floor);
+          heights[i] -= cut;
+          excess -= cut;
+        }
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+          Object* k = kids[i];
           const float kw = childWidth(*k, inner.w);
-          const float kh = naturalHeight(*k, kw);
+          const float kh = heights[i];
           const float x = alignX(*k, kw) + placement(*k->widget).offset.x * scale;
           place(*k, Rect{x, top - kh, kw, kh}, childClip, opacity);
           top -= kh + gap;
         }
         break;
+      }
       case Placement::Stack::Horizontal: {
         const auto widths = rowWidths(kids, p, inner.w);
         float total = gap * static_cast<float>(kids.empty() ? 0 : kids.size() - 1);

@@ -300,7 +300,8 @@ class Parser {
       // {"file": "SCENE/NAME.md"}: a text of the content's texts folder, in markup.
       if (t.is_object()) {
         keys(t, place + "/text", {"file"});
-        if (!t.contains("file")) fail(place + "/text", "a text from a file is {\"file\": \"SCENE/NAME.md\"}");
+        if (!t.contains("file"))
+          fail(place + "/text", "a text from a file is {\"file\": \"SCENE/NAME.md\"}");
         d.label = Label{textFile(t["file"], place + "/text/file"), Vec3(0.0f)};
         markupText = true;
       } else {
@@ -559,7 +560,8 @@ class Parser {
     }
     if (u.contains("align")) w.align = alignment(u["align"], place + "/align");
     if (w.portrait && u["portrait"].contains("align"))
-      w.portrait->align = static_cast<int>(alignment(u["portrait"]["align"], place + "/portrait/align"));
+      w.portrait->align =
+          static_cast<int>(alignment(u["portrait"]["align"], place + "/portrait/align"));
     if (u.contains("markup")) w.markup = flag(u["markup"], place + "/markup");
     if (u.contains("blocks")) w.blocks = flag(u["blocks"], place + "/blocks");
     return w;

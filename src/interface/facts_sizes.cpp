@@ -13,7 +13,8 @@ void FactsSizes::load(const std::string& factsFolder) {
     if (e.path().extension() != ".json") continue;
     std::ifstream in(e.path());
     const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("bodies") || !j["bodies"].is_object()) continue;
+    if (j.is_discarded() || !j.is_object() || !j.contains("bodies") || !j["bodies"].is_object())
+      continue;
     for (const auto& [key, body] : j["bodies"].items()) {
       if (!body.is_object() || !body.contains("figures") || !body["figures"].is_object()) continue;
       const auto& f = body["figures"];
@@ -25,7 +26,8 @@ void FactsSizes::load(const std::string& factsFolder) {
       }
       if (!(r > 0.0)) continue;
       BodySize s;
-      s.name = body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>() : key;
+      s.name =
+          body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>() : key;
       s.radiusKm = r;
       sizes_[key] = s;
     }
@@ -55,7 +57,8 @@ std::vector<BodySize> FactsSizes::comparison(const std::string& key) const {
   } else {
     out.push_back(e);
   }
-  std::sort(out.begin(), out.end(), [](const BodySize& a, const BodySize& b) { return a.radiusKm > b.radiusKm; });
+  std::sort(out.begin(), out.end(),
+            [](const BodySize& a, const BodySize& b) { return a.radiusKm > b.radiusKm; });
   return out;
 }
 

@@ -61,12 +61,12 @@ class InterfaceInput {
   glm::vec2 last_{0.0f};
   glm::vec2 downAt_{0.0f};
   bool held_ = false;
-  bool modelPress_ = false;    // the press began on the models
+  bool modelPress_ = false;  // the press began on the models
   bool beganThisFrame_ = false;
   bool scrolling_ = false;
   float moved_ = 0.0f;
   glm::vec2 delta_{0.0f};
-  engine::Ref<engine::Object> pressed_;   // the control a press began on
+  engine::Ref<engine::Object> pressed_;  // the control a press began on
   engine::Ref<engine::Object> hovered_;
   engine::Ref<engine::Object> focused_;
   engine::Ref<engine::Object> scrollView_;

@@ -47,7 +47,8 @@ struct TextLook {
 
 TextLook lookOf(const std::string& style) {
   if (style == "title" || style == "heading") return {text::Face::Bold, kText};
-  if (style == "subtitle" || style == "hint" || style == "caption") return {text::Face::Regular, kTextSoft};
+  if (style == "subtitle" || style == "hint" || style == "caption")
+    return {text::Face::Regular, kTextSoft};
   if (style == "primary") return {text::Face::Bold, hex(0x061226)};
   if (style == "button" || style == "tile" || style == "row") return {text::Face::Bold, kText};
   return {};
@@ -130,7 +131,8 @@ void InterfacePass::drawText(const engine::Object& o, const engine::Rect& inner,
   // Text placed over the models keeps an outline so it reads over any background.
   const bool overScene = isTextStyle(w.style);
   // The block's x is its own left edge; centred and right-aligned lines are placed within it.
-  r_.text(b, inner.x, top, alpha(look.color, opacity), overScene ? alpha(kOutline, opacity) : kClear,
+  r_.text(b, inner.x, top, alpha(look.color, opacity),
+          overScene ? alpha(kOutline, opacity) : kClear,
           overScene ? std::max(1.0f, 1.5f * w.scale) : 0.0f);
 }
 
@@ -169,8 +171,10 @@ void InterfacePass::drawSizes(const engine::Object& o) {
   const float smallX = bigRight + std::max(small * 0.5f + 24.0f * s, r.w * 0.2f);
   disc(bodies[1], smallX, small, hex(0x5B8CD6));
   r_.popClip();
-  const text::Block& a = block(bodies[0].name, false, 1e4f, 15.0f * s, text::Face::Bold, text::Align::Left);
-  const text::Block& b = block(bodies[1].name, false, 1e4f, 15.0f * s, text::Face::Bold, text::Align::Left);
+  const text::Block& a =
+      block(bodies[0].name, false, 1e4f, 15.0f * s, text::Face::Bold, text::Align::Left);
+  const text::Block& b =
+      block(bodies[1].name, false, 1e4f, 15.0f * s, text::Face::Bold, text::Align::Left);
   const float ax = std::clamp(bigRight - big * 0.5f - a.width * 0.5f, r.x + 4.0f * s,
                               std::max(r.x + 4.0f * s, bigRight - a.width - 8.0f * s));
   r_.text(a, ax, r.y + labelH - 4.0f * s, kTextSoft, kClear, 0.0f);
@@ -198,7 +202,8 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   const bool hovered = state.hovered == &o, pressed = state.pressed == &o;
   const std::string picture = o.image ? o.image->picture : std::string();
   const std::string icon = iconName(picture);
-  const bool hasPicture = !icon.empty() ? false : (!isStyleImage(picture) && r_.hasPicture(picture));
+  const bool hasPicture =
+      !icon.empty() ? false : (!isStyleImage(picture) && r_.hasPicture(picture));
   const std::string& style = w.style;
 
   if (style == "dim") {
@@ -214,7 +219,7 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     r_.panel(rect, 0.0f, Color{0.01f, 0.02f, 0.06f, 0.78f}, kClear, 0.0f, 0.0f);
   } else if (style == "button" || style == "primary" || style == "row" || style == "tile" ||
              style == "round") {
-    const float radius = style == "round" ? std::min(rect.w, rect.h) * 0.5f
+    const float radius = style == "round"  ? std::min(rect.w, rect.h) * 0.5f
                          : style == "tile" ? 16.0f * s
                          : style == "row"  ? 12.0f * s
                                            : std::min(rect.h * 0.5f, 26.0f * s);
@@ -223,8 +228,10 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     if (style == "round") fill = hex(0x0E1430, 0.82f);
     if (hovered) fill = style == "primary" ? hex(0x8BE3FF) : Color{0.31f, 0.82f, 1.0f, 0.22f};
     if (pressed) fill = style == "primary" ? hex(0x2AA8D8) : Color{0.31f, 0.82f, 1.0f, 0.34f};
-    const Color border = style == "primary" ? kClear : Color{0.31f, 0.82f, 1.0f, hovered ? 0.7f : 0.35f};
-    r_.panel(rect, radius, fill, border, std::max(1.0f, s), style == "round" || style == "tile" ? 10.0f * s : 4.0f * s);
+    const Color border =
+        style == "primary" ? kClear : Color{0.31f, 0.82f, 1.0f, hovered ? 0.7f : 0.35f};
+    r_.panel(rect, radius, fill, border, std::max(1.0f, s),
+             style == "round" || style == "tile" ? 10.0f * s : 4.0f * s);
   }
 
   // The picture or icon, then the text beside or below it.
@@ -237,7 +244,8 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
       inner.h -= side + 6.0f * s;
     } else if (style == "row" || (control && hasText)) {
       const float side = std::min(inner.h, 64.0f * s);
-      r_.picture(picture, RectF{inner.x, inner.y + (inner.h - side) * 0.5f, side, side}, Color{}, true, true);
+      r_.picture(picture, RectF{inner.x, inner.y + (inner.h - side) * 0.5f, side, side}, Color{},
+                 true, true);
       inner.x += side + 14.0f * s;
       inner.w -= side + 14.0f * s;
     } else {
@@ -252,11 +260,16 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
       inner.w -= side + 12.0f * s;
     } else if (style == "tile") {
       const float side = std::min(inner.w, inner.h - 34.0f * s) * 0.6f;
-      r_.icon(icon, RectF{inner.x + (inner.w - side) * 0.5f, inner.top() - side - 8.0f * s, side, side}, ic);
+      r_.icon(icon,
+              RectF{inner.x + (inner.w - side) * 0.5f, inner.top() - side - 8.0f * s, side, side},
+              ic);
       inner.h -= side + 14.0f * s;
     } else {
       const float side = std::min(inner.w, inner.h) * 0.62f;
-      r_.icon(icon, RectF{inner.x + (inner.w - side) * 0.5f, inner.y + (inner.h - side) * 0.5f, side, side}, ic);
+      r_.icon(
+          icon,
+          RectF{inner.x + (inner.w - side) * 0.5f, inner.y + (inner.h - side) * 0.5f, side, side},
+          ic);
     }
   }
   if (hasText && !(control && (style == "round" || style == "icon"))) {
@@ -279,7 +292,8 @@ void InterfacePass::drawNameLabels(const engine::World& world) {
     if (!o.active()) return;
     if (o.widget) return;  // interface objects are drawn by the layout pass
     if (o.label && !o.label->text.empty() && o.label->position.z > 0.0f) {
-      const text::Block& b = block(o.label->text, false, 1e4f, 17.0f * s, text::Face::Bold, text::Align::Left);
+      const text::Block& b =
+          block(o.label->text, false, 1e4f, 17.0f * s, text::Face::Bold, text::Align::Left);
       r_.text(b, o.label->position.x - b.width * 0.5f, o.label->position.y + b.height * 0.5f, kText,
               kOutline, 2.0f * s);
     }
@@ -298,7 +312,8 @@ void InterfacePass::draw(const engine::World& world, const State& state) {
   }
   if (!state.notice.empty() && state.noticeOpacity > 0.0f) {
     const float s = std::min(world.screenSize().x, world.screenSize().y) / 720.0f;
-    const text::Block& b = block(state.notice, false, 1e4f, 18.0f * s, text::Face::Bold, text::Align::Left);
+    const text::Block& b =
+        block(state.notice, false, 1e4f, 18.0f * s, text::Face::Bold, text::Align::Left);
     const float w = b.width + 40.0f * s, h = 52.0f * s;
     const RectF r{(world.screenSize().x - w) * 0.5f, 96.0f * s, w, h};
     r_.setOpacity(state.noticeOpacity);
@@ -324,26 +339,33 @@ InterfacePass::CardControls InterfacePass::drawCard(const platform::HouseAds& ad
   r_.panel(cr, 20.0f * s, kGlass, kGlassBorder, s, 30.0f * s);
   const float pad = 32.0f * s;
   const float pic = std::min(cw - 2 * pad, ch * 0.5f);
-  r_.picture(card->picture, RectF{cr.x + (cw - pic) * 0.5f, cr.y + ch - pad - pic, pic, pic}, Color{}, true, true);
+  r_.picture(card->picture, RectF{cr.x + (cw - pic) * 0.5f, cr.y + ch - pad - pic, pic, pic},
+             Color{}, true, true);
   float y = cr.y + ch - pad - pic - 24.0f * s;
-  const text::Block& t = block(card->title, false, cw - 2 * pad, 30.0f * s, text::Face::Bold, text::Align::Center);
+  const text::Block& t =
+      block(card->title, false, cw - 2 * pad, 30.0f * s, text::Face::Bold, text::Align::Center);
   r_.text(t, cr.x + pad, y, kText, kClear, 0.0f);
   y -= t.height + 12.0f * s;
-  const text::Block& b = block(card->text, true, cw - 2 * pad, 20.0f * s, text::Face::Regular, text::Align::Center);
+  const text::Block& b =
+      block(card->text, true, cw - 2 * pad, 20.0f * s, text::Face::Regular, text::Align::Center);
   r_.text(b, cr.x + pad, y, kTextSoft, kClear, 0.0f);
   const float bw = std::min(cw - 2 * pad, 320.0f * s), bh = 56.0f * s;
   c.accept = engine::Rect{cr.x + (cw - bw) * 0.5f, cr.y + pad, bw, bh};
   const bool accHover = state.hovered == nullptr && state.focused == nullptr;
   (void)accHover;
   r_.panel(rf(c.accept), bh * 0.5f, kAccent, kClear, 0.0f, 6.0f * s);
-  const text::Block& a = block("Take me there", false, bw, 20.0f * s, text::Face::Bold, text::Align::Center);
+  const text::Block& a =
+      block("Take me there", false, bw, 20.0f * s, text::Face::Bold, text::Align::Center);
   r_.text(a, c.accept.x, c.accept.y + (bh + a.height) * 0.5f, hex(0x061226), kClear, 0.0f);
   c.closeShown = ads.closeShown();
   if (c.closeShown) {
     const float side = 48.0f * s;
     c.close = engine::Rect{cr.x + cw - side - 12.0f * s, cr.y + ch - side - 12.0f * s, side, side};
-    r_.panel(rf(c.close), side * 0.5f, hex(0x18224A, 0.9f), Color{0.31f, 0.82f, 1.0f, 0.4f}, s, 0.0f);
-    r_.icon("close", RectF{c.close.x + side * 0.25f, c.close.y + side * 0.25f, side * 0.5f, side * 0.5f}, kAccent);
+    r_.panel(rf(c.close), side * 0.5f, hex(0x18224A, 0.9f), Color{0.31f, 0.82f, 1.0f, 0.4f}, s,
+             0.0f);
+    r_.icon("close",
+            RectF{c.close.x + side * 0.25f, c.close.y + side * 0.25f, side * 0.5f, side * 0.5f},
+            kAccent);
   }
   return c;
 }

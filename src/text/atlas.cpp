@@ -62,9 +62,11 @@ std::vector<float> squaredDistances(const std::vector<bool>& marked, int w, int 
   std::vector<int> v;
   std::vector<float> z;
   for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) f[std::size_t(y)] = grid[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+    for (int y = 0; y < h; ++y)
+      f[std::size_t(y)] = grid[std::size_t(y) * std::size_t(w) + std::size_t(x)];
     distance1d(f.data(), h, d.data(), v, z);
-    for (int y = 0; y < h; ++y) grid[std::size_t(y) * std::size_t(w) + std::size_t(x)] = d[std::size_t(y)];
+    for (int y = 0; y < h; ++y)
+      grid[std::size_t(y) * std::size_t(w) + std::size_t(x)] = d[std::size_t(y)];
   }
   for (int y = 0; y < h; ++y) {
     float* row = grid.data() + std::size_t(y) * std::size_t(w);

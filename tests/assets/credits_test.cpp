@@ -2,6 +2,8 @@
 // and a map for every material the content draws.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -119,25 +121,26 @@ TEST(Maps, EveryMaterialOfTheContentHasOne) {
       EXPECT_TRUE(assets::canGenerateSurface(m.name)) << m.name;
     }
   }
-  // Interiors and the Sun's layers are drawn in flat colours; "-surface" models wear the map
-  // of their body.
-  const std::regex material(R"re("material"\s*:\s*"([a-z0-9-]+)")re");
-  const std::regex layer(R"(-interior$|^sun-(core|radiative-zone|convection-zone|photosphere)$)");
+  // Every map the materials table names is made by the build; materials without one (the
+  // interiors' layers, particle clouds) are drawn from their colours.
+  std::ifstream in(std::string(ORRERY_CONTENT_DIR) + "/materials.json");
+  const auto materials = nlohmann::json::parse(in);
   int seen = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(ORRERY_CONTENT_DIR)) {
-    if (e.path().extension() != ".json") continue;
-    const std::string text = readFile(e.path().string());
-    for (std::sregex_iterator it(text.begin(), text.end(), material), end; it != end; ++it) {
-      const std::string name = (*it)[1];
+  for (const auto& [name, m] : materials.items()) {
+    if (!m.is_object()) continue;
+    for (const char* key : {"map", "night", "clouds", "normal"}) {
+      if (!m.contains(key)) continue;
       ++seen;
-      if (std::regex_search(name, layer)) continue;
-      const std::string body = name.ends_with("-surface") && !maps.contains(name)
-                                   ? name.substr(0, name.size() - 8)
-                                   : name;
-      EXPECT_TRUE(maps.contains(body)) << name << " in " << e.path().filename();
+      std::string map = m[key].get<std::string>();
+      // Normal maps are made beside the colour map they come from.
+      if (map.ends_with("-normal")) map.resize(map.size() - 7);
+      EXPECT_TRUE(maps.contains(map)) << name << "." << key << " = " << m[key];
+    }
+    if (m.contains("ring") && m["ring"].contains("map")) {
+      EXPECT_TRUE(maps.contains(m["ring"]["map"].get<std::string>())) << name << ".ring.map";
     }
   }
-  EXPECT_GT(seen, 50);
+  EXPECT_GT(seen, 40);
 }
 
 }  // namespace

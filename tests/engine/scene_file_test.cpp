@@ -18,6 +18,10 @@ struct BadScene {
   const char* place;  // expected in the message
   const char* what;   // expected in the message
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const BadScene& c, std::ostream* os) {
+  *os << c.kind;
+}
 
 // Lists inside each other far deeper than any scene goes.
 std::string deeplyNested() {

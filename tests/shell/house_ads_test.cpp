@@ -47,7 +47,8 @@ TEST_F(HouseAdsTest, TheCloseControlWaitsTwoSecondsAndTakeMeThereGivesTheTopicSc
 
 TEST(HouseAds, WithoutAdsNoCardIsEverReadyAndTheBannerStaysHidden) {
   double now = 0.0;
-  platform::HouseAds ads(platform::houseCards(), [&] { return now; }, false);
+  platform::HouseAds ads(
+      platform::houseCards(), [&] { return now; }, false);
   platform::HousePrimary primary(ads, [] { return std::string("MainMenuFinal"); });
   platform::HouseSecondary secondary(ads, [] { return std::string("MainMenuFinal"); });
   primary.loadInterstitial();

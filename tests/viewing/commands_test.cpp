@@ -15,6 +15,10 @@ struct BadLine {
   const char* line;
   const char* what;
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const BadLine& c, std::ostream* os) {
+  *os << c.kind;
+}
 
 const BadLine kBadLines[] = {
     {"unknown touch phase", "touch 0 sideways 1 2 3 4", "PHASE is began, moved"},

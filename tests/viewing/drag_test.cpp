@@ -25,6 +25,10 @@ struct DragCase {
   glm::vec3 forward;
   glm::vec3 up;
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const DragCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const DragCase kDrags[] = {
     {"RightTurnsAboutWorldUpOnly", "RotatioinManual", "drag RotatioinManual 10 0\n",
@@ -96,6 +100,10 @@ struct PressCase {
   const char* lines;
   bool turns;  // whether the host RotatioinManual ends turned by a 20 degree vertical drag
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const PressCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const PressCase kPresses[] = {
     {"AtTheCentreLandsOnTheHost", "press-at 640 360 1 0 10\n", true},

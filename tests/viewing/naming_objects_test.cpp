@@ -29,6 +29,10 @@ struct LabelCase {
   const char* lines;  // after the fixture, "camera at 0 0 -10" and the host placed at (1, 2, 0)
   glm::vec3 position;
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const LabelCase kLabels[] = {
     {"InFront", "",
@@ -86,6 +90,10 @@ struct FacingCase {
   const char* lines;  // after the fixture
   glm::vec3 forward, up, right;
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const FacingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const FacingCase kFacings[] = {
     // Whatever it was turned to before.

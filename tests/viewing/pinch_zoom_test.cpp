@@ -26,6 +26,10 @@ struct ZoomCase {
   glm::vec3 position;
   const char* setup = "";  // before the pinch: where the camera stands
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The camera before and after the lines.
 std::pair<Json, Json> cameraAround(const std::string& cls, const std::string& setup,

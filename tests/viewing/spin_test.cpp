@@ -30,6 +30,10 @@ struct SpinCase {
   glm::vec3 up;
   float tolerance;
 };
+// GoogleTest prints a case by this, not as a dump of its bytes.
+void PrintTo(const SpinCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 glm::vec3 tiltedUp(float degrees) {
   const float a = viewing_test::radians(degrees);

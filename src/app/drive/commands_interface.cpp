@@ -19,8 +19,12 @@ void layout(Driver& d, const Args& a) {
   Json list = Json::array();
   for (engine::Object* o : engine::interfaceObjects(d.world())) {
     const engine::Widget& w = *o->widget;
-    Json e{{"path", o->path()}, {"rect", rect(w.rect)}, {"clip", rect(w.clip)},
-           {"style", w.style}, {"control", o->button.has_value()}, {"opacity", w.opacity}};
+    Json e{{"path", o->path()},
+           {"rect", rect(w.rect)},
+           {"clip", rect(w.clip)},
+           {"style", w.style},
+           {"control", o->button.has_value()},
+           {"opacity", w.opacity}};
     if (w.scrollRoom > 0.0f) e["scroll"] = Json::array({w.scrollOffset, w.scrollRoom});
     list.push_back(std::move(e));
   }

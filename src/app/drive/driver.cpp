@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "engine/binding.hpp"
+#include "app/paths.hpp"
 #include "engine/picking.hpp"
 #include "interface/font_measure.hpp"
 
@@ -20,17 +21,7 @@
 namespace drive {
 
 std::filesystem::path defaultAssets() {
-  std::error_code ec;
-  const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-  if (!ec) {
-    const auto installed = exe.parent_path().parent_path() / "share" / "orrery" / "assets";
-    if (std::filesystem::is_directory(installed / "fonts")) return installed;
-  }
-#ifdef ORRERY_ASSET_DIR
-  return ORRERY_ASSET_DIR;
-#else
-  return {};
-#endif
+  return orrery::assetDir();
 }
 
 // The interface's fonts, so that the driver lays texts out exactly as the window does.
@@ -144,7 +135,8 @@ void Driver::newRun(const engine::SceneDesc& scene) {
     screenWidth = size.x;
     screenHeight = size.y;
   }
-  world_->setScreenSize(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
+  world_->setScreenSize(
+      glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   world_->replaceScene(scene);
   if (host_) host_->sceneReady(*world_);
   layout();

@@ -22,8 +22,8 @@
 
 namespace app {
 
-bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width,
-              int height, std::string& error) {
+bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
+              std::string& error) {
   if (width <= 0 || height <= 0 ||
       rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     error = path + ": nothing drawn to write";
@@ -37,8 +37,8 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
   return true;
 }
 
-bool writeContactSheet(const std::string& path, const std::vector<std::string>& shots,
-                       int columns, int cellWidth, std::string& error) {
+bool writeContactSheet(const std::string& path, const std::vector<std::string>& shots, int columns,
+                       int cellWidth, std::string& error) {
   if (shots.empty()) {
     error = path + ": no screenshots were taken";
     return false;
@@ -53,7 +53,8 @@ bool writeContactSheet(const std::string& path, const std::vector<std::string>& 
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(s.c_str(), &w, &h, &n, 4);
     if (!data) continue;
-    images.push_back({std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4), w, h});
+    images.push_back(
+        {std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4), w, h});
     stbi_image_free(data);
     cellHeight = std::max(cellHeight, cellWidth * h / std::max(1, w));
   }
@@ -88,7 +89,8 @@ bool writeContactSheet(const std::string& path, const std::vector<std::string>& 
           }
         }
         const std::size_t q = (static_cast<std::size_t>(oy + y) * W + (ox + x)) * 4;
-        for (int c = 0; c < 3; ++c) sheet[q + c] = static_cast<std::uint8_t>(sum[c] / std::max(1u, n));
+        for (int c = 0; c < 3; ++c)
+          sheet[q + c] = static_cast<std::uint8_t>(sum[c] / std::max(1u, n));
         sheet[q + 3] = 255;
       }
     }

@@ -24,6 +24,7 @@
 #include "platform/desktop/desktop_app.hpp"
 #include "platform/desktop/desktop_bridge.hpp"
 #include "platform/desktop/link_opener.hpp"
+#include "platform/desktop/quiet_stderr.hpp"
 #include "platform/desktop/sdl_audio.hpp"
 #include "platform/desktop/sdl_clipboard.hpp"
 #include "render/renderer.hpp"
@@ -73,8 +74,23 @@ class WindowHost : public drive::Host {
   }
 
   bool open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int video = 0;
+    {
+      platform::QuietStderr quiet;
+      video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (video != 0) {
       error = std::string("cannot open a display: ") + SDL_GetError();
+      return false;
+    }
+    // Without a display SDL falls back on drawing nowhere; the reader would see nothing, so
+    // that is no display, unless someone asked for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+      error = "cannot open a display: no X11 or Wayland display here (DISPLAY is not set)";
       return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -118,8 +134,8 @@ class WindowHost : public drive::Host {
 
     audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
     opener_ = std::make_unique<platform::LinkOpener>();
-    application_ = std::make_unique<platform::DesktopApplication>(platform::desktopPackageId(),
-                                                                  *opener_);
+    application_ =
+        std::make_unique<platform::DesktopApplication>(platform::desktopPackageId(), *opener_);
     bridge_ = std::make_unique<platform::DesktopBridge>(
         [](const std::string& t) { return platform::copyToClipboard(t); },
         [this](const std::string& notice) {
@@ -128,8 +144,8 @@ class WindowHost : public drive::Host {
         });
     auto cards = platform::houseCards();
     platform::loadCardTexts(cards, (options_.content / "cards").string());
-    ads_ = std::make_unique<platform::HouseAds>(std::move(cards), [this] { return clock_; },
-                                                options_.ads);
+    ads_ = std::make_unique<platform::HouseAds>(
+        std::move(cards), [this] { return clock_; }, options_.ads);
     auto scene = [this] { return driver_ ? driver_->world().sceneName() : std::string(); };
     primary_ = std::make_unique<platform::HousePrimary>(*ads_, scene);
     secondary_ = std::make_unique<platform::HouseSecondary>(*ads_, scene);
@@ -196,7 +212,9 @@ class WindowHost : public drive::Host {
   }
   bool closed() const { return closed_; }
   bool quitRequested() const { return application_->quitRequested(); }
-  interface::InterfaceInput& input() { return input_; }
+  interface::InterfaceInput& input() {
+    return input_;
+  }
 
   // The window's events since the last frame, into the interface's input.
   void pump(engine::World& world) {
@@ -206,7 +224,8 @@ class WindowHost : public drive::Host {
     const float sx = ww ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
     const float sy = wh ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
     auto at = [&](int x, int y) {
-      return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy);
+      return glm::vec2(static_cast<float>(x) * sx,
+                       static_cast<float>(dh) - static_cast<float>(y) * sy);
     };
     std::vector<engine::Touch> touches;
     SDL_Event e;
@@ -224,13 +243,16 @@ class WindowHost : public drive::Host {
             input_.pointerUp(world, at(e.button.x, e.button.y));
           break;
         case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID) input_.pointerMove(world, at(e.motion.x, e.motion.y));
+          if (e.motion.which != SDL_TOUCH_MOUSEID)
+            input_.pointerMove(world, at(e.motion.x, e.motion.y));
           break;
         case SDL_MOUSEWHEEL: {
           int mx = 0, my = 0;
           SDL_GetMouseState(&mx, &my);
-          const float lines = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-          input_.wheel(world, at(mx, my), e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -lines : lines);
+          const float lines =
+              e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+          input_.wheel(world, at(mx, my),
+                       e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -lines : lines);
           break;
         }
         case SDL_MULTIGESTURE:
@@ -244,11 +266,13 @@ class WindowHost : public drive::Host {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          const glm::vec2 p(e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh));
+          const glm::vec2 p(e.tfinger.x * static_cast<float>(dw),
+                            (1.0f - e.tfinger.y) * static_cast<float>(dh));
           engine::Touch t;
           t.id = static_cast<int>(e.tfinger.fingerId);
           t.position = p;
-          t.delta = glm::vec2(e.tfinger.dx * static_cast<float>(dw), -e.tfinger.dy * static_cast<float>(dh));
+          t.delta = glm::vec2(e.tfinger.dx * static_cast<float>(dw),
+                              -e.tfinger.dy * static_cast<float>(dh));
           t.phase = e.type == SDL_FINGERDOWN ? engine::Touch::Phase::Began
                     : e.type == SDL_FINGERUP ? engine::Touch::Phase::Ended
                                              : engine::Touch::Phase::Moved;
@@ -263,17 +287,36 @@ class WindowHost : public drive::Host {
             case SDLK_AC_BACK:
               if (!e.key.repeat) input_.key(world, K::Back, shift);
               break;
-            case SDLK_TAB: input_.key(world, K::Tab, shift); break;
+            case SDLK_TAB:
+              input_.key(world, K::Tab, shift);
+              break;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER: input_.key(world, K::Enter, shift); break;
-            case SDLK_SPACE: input_.key(world, K::Space, shift); break;
-            case SDLK_UP: input_.key(world, K::Up, shift); break;
-            case SDLK_DOWN: input_.key(world, K::Down, shift); break;
-            case SDLK_PAGEUP: input_.key(world, K::PageUp, shift); break;
-            case SDLK_PAGEDOWN: input_.key(world, K::PageDown, shift); break;
-            case SDLK_HOME: input_.key(world, K::Home, shift); break;
-            case SDLK_END: input_.key(world, K::End, shift); break;
-            default: break;
+            case SDLK_KP_ENTER:
+              input_.key(world, K::Enter, shift);
+              break;
+            case SDLK_SPACE:
+              input_.key(world, K::Space, shift);
+              break;
+            case SDLK_UP:
+              input_.key(world, K::Up, shift);
+              break;
+            case SDLK_DOWN:
+              input_.key(world, K::Down, shift);
+              break;
+            case SDLK_PAGEUP:
+              input_.key(world, K::PageUp, shift);
+              break;
+            case SDLK_PAGEDOWN:
+              input_.key(world, K::PageDown, shift);
+              break;
+            case SDLK_HOME:
+              input_.key(world, K::Home, shift);
+              break;
+            case SDLK_END:
+              input_.key(world, K::End, shift);
+              break;
+            default:
+              break;
           }
           break;
         }
@@ -306,9 +349,10 @@ class WindowHost : public drive::Host {
       }
     }
     touches.push_back(t);
-    std::stable_sort(touches.begin(), touches.end(), [&](const engine::Touch& a, const engine::Touch& b) {
-      return (a.id == firstFinger_) > (b.id == firstFinger_);
-    });
+    std::stable_sort(touches.begin(), touches.end(),
+                     [&](const engine::Touch& a, const engine::Touch& b) {
+                       return (a.id == firstFinger_) > (b.id == firstFinger_);
+                     });
   }
 
   WindowOptions options_;
@@ -396,7 +440,8 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   if (o.script) {
     std::ifstream in(*o.script);
     if (!in) {
-      std::cerr << "orrery: cannot read script " << *o.script << ": " << std::strerror(errno) << "\n";
+      std::cerr << "orrery: cannot read script " << *o.script << ": " << std::strerror(errno)
+                << "\n";
       return 2;
     }
     return driver.run(in);

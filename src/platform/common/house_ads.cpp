@@ -17,8 +17,7 @@ std::vector<HouseCard> houseCards() {
        "Comets, asteroids and dwarf planets are waiting."},
       {"regions", "RegionMainMesket", "topic-regions", "Beyond the planets",
        "Travel out to the Kuiper belt and the Oort cloud."},
-      {"sun", "StarScene", "topic-sun", "The Sun",
-       "Look inside the star that lights them all."},
+      {"sun", "StarScene", "topic-sun", "The Sun", "Look inside the star that lights them all."},
   };
 }
 
@@ -35,7 +34,9 @@ void loadCardTexts(std::vector<HouseCard>& cards, const std::string& cardsFolder
 }
 
 HouseAds::HouseAds(std::vector<HouseCard> cards, Clock clock, bool enabled, Timing timing)
-    : cards_(std::move(cards)), clock_(std::move(clock)), enabled_(enabled && !cards_.empty()),
+    : cards_(std::move(cards)),
+      clock_(std::move(clock)),
+      enabled_(enabled && !cards_.empty()),
       timing_(timing) {}
 
 void HouseAds::request() {

@@ -1,10 +1,13 @@
 #include "platform/desktop/sdl_audio.hpp"
 
+#include "platform/desktop/quiet_stderr.hpp"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
 
@@ -19,16 +22,19 @@ bool plainName(const std::string& track) {
 
 SdlAudio::SdlAudio(std::filesystem::path tracks, Warn warn)
     : tracks_(std::move(tracks)), warn_(std::move(warn)) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    warn_(std::string("no audio: ") + SDL_GetError());
-    return;
+  std::string error;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+    } else if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+      error = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      open_ = true;
+    }
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-    warn_(std::string("no audio: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  open_ = true;
+  if (!open_) warn_("no audio device; the app runs silent (" + error + ")");
 }
 
 SdlAudio::~SdlAudio() {
