@@ -56,9 +56,17 @@ file(GLOB_RECURSE HEADLESS_SOURCES CONFIGURE_DEPENDS src/platform/headless/*.cpp
 add_library(orrery_headless STATIC ${HEADLESS_SOURCES})
 target_link_libraries(orrery_headless PUBLIC orrery_engine)
 
+# Where the driver finds the content and assets: in Node the source's content and the native
+# build's assets; in the page the host names its own (/content, /assets).
+add_library(orrery_paths STATIC src/app/paths.cpp)
+target_include_directories(orrery_paths PUBLIC src)
+target_compile_definitions(orrery_paths PUBLIC ORRERY_DATA_FROM_BIN="../share/orrery"
+  PRIVATE ORRERY_CONTENT_DIR="${ORRERY_CONTENT_DIR}" ORRERY_ASSET_DIR="${ORRERY_WEB_ASSETS}")
+
 file(GLOB_RECURSE DRIVE_SOURCES CONFIGURE_DEPENDS src/app/drive/*.cpp)
 add_library(orrery_drive OBJECT ${DRIVE_SOURCES})
-target_link_libraries(orrery_drive PUBLIC orrery_engine orrery_headless orrery_measure)
+target_link_libraries(orrery_drive PUBLIC orrery_engine orrery_headless orrery_measure
+  orrery_paths)
 target_compile_definitions(orrery_drive PRIVATE ORRERY_PACKAGE_ID="${ORRERY_PACKAGE_ID}"
   ORRERY_ASSET_DIR="${ORRERY_WEB_ASSETS}")
 
@@ -66,9 +74,8 @@ target_compile_definitions(orrery_drive PRIVATE ORRERY_PACKAGE_ID="${ORRERY_PACK
 # the behaviours behave in wasm as they do natively (scripts/web-test.sh runs it).
 add_executable(orrery_node src/app/main.cpp src/app/check.cpp)
 target_link_libraries(orrery_node PRIVATE orrery_drive ${ORRERY_BEHAVIOURS} orrery_headless
-  orrery_measure orrery_text orrery_engine)
-target_compile_definitions(orrery_node PRIVATE ORRERY_CONTENT_DIR="${ORRERY_CONTENT_DIR}"
-  ORRERY_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+  orrery_measure orrery_text orrery_paths orrery_engine)
+target_compile_definitions(orrery_node PRIVATE ORRERY_VERSION="${PROJECT_VERSION}")
 target_link_options(orrery_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=1)
 
