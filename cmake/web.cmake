@@ -34,6 +34,10 @@ target_link_libraries(orrery_engine PUBLIC nlohmann_json::nlohmann_json glm::glm
 # and its Node driver measures texts with their fonts.
 set(ORRERY_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH
   "Asset folder of a native build, packed into the page")
+if(NOT EXISTS "${ORRERY_WEB_ASSETS}/fonts/ui-regular.ttf")
+  message(FATAL_ERROR "${ORRERY_WEB_ASSETS}: no assets; build the native app first (make web "
+    "does), or point ORRERY_WEB_ASSETS at a build's assets folder")
+endif()
 
 include(cmake/fonts.cmake)
 set_target_properties(orrery_text_preview PROPERTIES EXCLUDE_FROM_ALL ON)
@@ -83,21 +87,18 @@ target_link_options(orrery_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW
 
 set(ORRERY_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 
-# The renderer, where its own CMake file has not made it.
-if(NOT TARGET orrery_render)
-  file(GLOB_RECURSE RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
-  if(RENDER_SOURCES)
-    add_library(orrery_render STATIC ${RENDER_SOURCES})
-    target_link_libraries(orrery_render PUBLIC orrery_engine)
-    target_include_directories(orrery_render SYSTEM PRIVATE "${ORRERY_WEB_HEADERS}"
-      "${STB_INCLUDE_DIR}")
-    # What Clang and Emscripten's libc++ find in the renderer and GCC with libstdc++ do not:
-    # noise.cpp takes std::max from <algorithm> without including it, and scene_renderer.cpp
-    # keeps a constant it does not use. Until the renderer's sources say so themselves.
-    set_source_files_properties(src/render/noise.cpp PROPERTIES COMPILE_OPTIONS "-include;algorithm")
-    target_compile_options(orrery_render PRIVATE -Wno-unused-const-variable)
-  endif()
-endif()
+# The renderer, against GLES3 (WebGL 2) where the native build's cmake/render.cmake loads GL
+# through libepoxy.
+file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
+add_library(orrery_render STATIC ${RENDER_SOURCES})
+target_link_libraries(orrery_render PUBLIC orrery_engine orrery_text)
+target_include_directories(orrery_render SYSTEM PRIVATE "${ORRERY_WEB_HEADERS}" "${STB_INCLUDE_DIR}")
+# What Clang and Emscripten's libc++ find in the renderer and GCC with libstdc++ do not:
+# noise.cpp takes std::max from <algorithm> without including it, and scene_renderer.cpp keeps
+# a constant it does not use. Until the renderer's sources say so themselves.
+set_source_files_properties(src/render/noise.cpp PROPERTIES
+  COMPILE_OPTIONS "-include;algorithm")
+target_compile_options(orrery_render PRIVATE -Wno-unused-const-variable)
 
 # The web host and what it shares with the desktop window: the interface, the house ads, the
 # link rules, screenshots as PNG files.
@@ -112,67 +113,63 @@ target_link_libraries(orrery_web_host PUBLIC orrery_drive orrery_measure orrery_
 target_compile_definitions(orrery_web_host PUBLIC ORRERY_PACKAGE_ID="${ORRERY_PACKAGE_ID}"
   ORRERY_STORE_WEB_HOST="${ORRERY_STORE_WEB_HOST}")
 
-if(TARGET orrery_text AND TARGET orrery_render)
-  add_executable(orrery_web src/platform/web/web_main.cpp)
-  set_target_properties(orrery_web PROPERTIES OUTPUT_NAME orrery
-    RUNTIME_OUTPUT_DIRECTORY "${ORRERY_WEB_SITE}")
-  target_link_libraries(orrery_web PRIVATE orrery_web_host orrery_drive ${ORRERY_BEHAVIOURS}
-    orrery_headless orrery_render orrery_measure orrery_text orrery_engine)
-  set(ORRERY_WEB_JS_LIBRARY "${CMAKE_SOURCE_DIR}/src/platform/web/browser.js")
-  target_link_options(orrery_web PRIVATE
-    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
-    "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
-    "--js-library=${ORRERY_WEB_JS_LIBRARY}")
-  set_property(TARGET orrery_web APPEND PROPERTY LINK_DEPENDS "${ORRERY_WEB_JS_LIBRARY}")
+add_executable(orrery_web src/platform/web/web_main.cpp)
+set_target_properties(orrery_web PROPERTIES OUTPUT_NAME orrery
+  RUNTIME_OUTPUT_DIRECTORY "${ORRERY_WEB_SITE}")
+target_link_libraries(orrery_web PRIVATE orrery_web_host orrery_drive ${ORRERY_BEHAVIOURS}
+  orrery_headless orrery_render orrery_measure orrery_text orrery_engine)
+set(ORRERY_WEB_JS_LIBRARY "${CMAKE_SOURCE_DIR}/src/platform/web/browser.js")
+target_link_options(orrery_web PRIVATE
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  "--js-library=${ORRERY_WEB_JS_LIBRARY}")
+set_property(TARGET orrery_web APPEND PROPERTY LINK_DEPENDS "${ORRERY_WEB_JS_LIBRARY}")
 
-  # The content and the assets, packed as the browser fetches them: the maps on their own, as
-  # they are most of the bytes, and everything else together.
-  find_program(ORRERY_PYTHON NAMES python3 REQUIRED)
-  set(ORRERY_FILE_PACKAGER "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
-  if(NOT EXISTS "${ORRERY_FILE_PACKAGER}")
-    get_filename_component(emcc_dir "${CMAKE_C_COMPILER}" REALPATH)
-    get_filename_component(emcc_dir "${emcc_dir}" DIRECTORY)
-    set(ORRERY_FILE_PACKAGER "${emcc_dir}/tools/file_packager.py")
-  endif()
-  file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS "${ORRERY_CONTENT_DIR}/*")
-  file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS "${ORRERY_WEB_ASSETS}/*")
-  set(MAP_FILES ${ASSET_FILES})
-  list(FILTER MAP_FILES INCLUDE REGEX "^${ORRERY_WEB_ASSETS}/maps/")
-  list(FILTER ASSET_FILES EXCLUDE REGEX "^${ORRERY_WEB_ASSETS}/maps/")
-  add_custom_command(
-    OUTPUT "${ORRERY_WEB_SITE}/orrery-core.data" "${ORRERY_WEB_SITE}/orrery-core.js"
-    COMMAND ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-core.data"
-      --preload "${ORRERY_CONTENT_DIR}@/content" "${ORRERY_WEB_ASSETS}@/assets"
-      --exclude "${ORRERY_WEB_ASSETS}/maps" --no-node
-      "--js-output=${ORRERY_WEB_SITE}/orrery-core.js"
-    DEPENDS ${CONTENT_FILES} ${ASSET_FILES}
-    COMMENT "Packing the content and assets for the browser" VERBATIM)
-  set(ORRERY_WEB_PACKAGES orrery-core)
-  set(ORRERY_WEB_PACKAGE_FILES "${ORRERY_WEB_SITE}/orrery-core.data"
-    "${ORRERY_WEB_SITE}/orrery-core.js")
-  if(MAP_FILES)
-    add_custom_command(
-      OUTPUT "${ORRERY_WEB_SITE}/orrery-maps.data" "${ORRERY_WEB_SITE}/orrery-maps.js"
-      COMMAND ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-maps.data"
-        --preload "${ORRERY_WEB_ASSETS}/maps@/assets/maps" --no-node
-        "--js-output=${ORRERY_WEB_SITE}/orrery-maps.js"
-      DEPENDS ${MAP_FILES}
-      COMMENT "Packing the maps for the browser" VERBATIM)
-    list(APPEND ORRERY_WEB_PACKAGES orrery-maps)
-    list(APPEND ORRERY_WEB_PACKAGE_FILES "${ORRERY_WEB_SITE}/orrery-maps.data"
-      "${ORRERY_WEB_SITE}/orrery-maps.js")
-  endif()
-
-  # The page, its loader and the service worker, told the build's identity and packages.
-  add_custom_command(
-    OUTPUT "${ORRERY_WEB_SITE}/index.html" "${ORRERY_WEB_SITE}/loader.js"
-      "${ORRERY_WEB_SITE}/sw.js"
-    COMMAND ${CMAKE_COMMAND} "-DSOURCE=${CMAKE_SOURCE_DIR}/web" "-DSITE=${ORRERY_WEB_SITE}"
-      "-DPACKAGES=${ORRERY_WEB_PACKAGES}" -P "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake"
-    DEPENDS orrery_web ${ORRERY_WEB_PACKAGE_FILES} "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake"
-      "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/loader.js"
-      "${CMAKE_SOURCE_DIR}/web/sw.js"
-    COMMENT "Writing the web page" VERBATIM)
-  add_custom_target(orrery_site ALL DEPENDS "${ORRERY_WEB_SITE}/index.html")
+# The content and the assets, packed as the browser fetches them: the maps on their own, as
+# they are most of the bytes, and everything else together.
+find_program(ORRERY_PYTHON NAMES python3 REQUIRED)
+set(ORRERY_FILE_PACKAGER "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
+if(NOT EXISTS "${ORRERY_FILE_PACKAGER}")
+  message(FATAL_ERROR "Emscripten's file packager not found: configure with emcmake (make web)")
 endif()
+file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS "${ORRERY_CONTENT_DIR}/*")
+file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS "${ORRERY_WEB_ASSETS}/*")
+set(MAP_FILES ${ASSET_FILES})
+list(FILTER MAP_FILES INCLUDE REGEX "^${ORRERY_WEB_ASSETS}/maps/")
+list(FILTER ASSET_FILES EXCLUDE REGEX "^${ORRERY_WEB_ASSETS}/maps/")
+add_custom_command(
+  OUTPUT "${ORRERY_WEB_SITE}/orrery-core.data" "${ORRERY_WEB_SITE}/orrery-core.js"
+  COMMAND ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-core.data"
+    --preload "${ORRERY_CONTENT_DIR}@/content" "${ORRERY_WEB_ASSETS}@/assets"
+    --exclude "${ORRERY_WEB_ASSETS}/maps" --no-node
+    "--js-output=${ORRERY_WEB_SITE}/orrery-core.js"
+  DEPENDS ${CONTENT_FILES} ${ASSET_FILES}
+  COMMENT "Packing the content and assets for the browser" VERBATIM)
+set(ORRERY_WEB_PACKAGES orrery-core)
+set(ORRERY_WEB_PACKAGE_FILES "${ORRERY_WEB_SITE}/orrery-core.data"
+  "${ORRERY_WEB_SITE}/orrery-core.js")
+if(MAP_FILES)
+  add_custom_command(
+    OUTPUT "${ORRERY_WEB_SITE}/orrery-maps.data" "${ORRERY_WEB_SITE}/orrery-maps.js"
+    COMMAND ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-maps.data"
+      --preload "${ORRERY_WEB_ASSETS}/maps@/assets/maps" --no-node
+      "--js-output=${ORRERY_WEB_SITE}/orrery-maps.js"
+    DEPENDS ${MAP_FILES}
+    COMMENT "Packing the maps for the browser" VERBATIM)
+  list(APPEND ORRERY_WEB_PACKAGES orrery-maps)
+  list(APPEND ORRERY_WEB_PACKAGE_FILES "${ORRERY_WEB_SITE}/orrery-maps.data"
+    "${ORRERY_WEB_SITE}/orrery-maps.js")
+endif()
+
+# The page, its loader and the service worker, told the build's identity and packages.
+add_custom_command(
+  OUTPUT "${ORRERY_WEB_SITE}/index.html" "${ORRERY_WEB_SITE}/loader.js"
+    "${ORRERY_WEB_SITE}/sw.js"
+  COMMAND ${CMAKE_COMMAND} "-DSOURCE=${CMAKE_SOURCE_DIR}/web" "-DSITE=${ORRERY_WEB_SITE}"
+    "-DPACKAGES=${ORRERY_WEB_PACKAGES}" -P "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake"
+  DEPENDS orrery_web ${ORRERY_WEB_PACKAGE_FILES} "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake"
+    "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/loader.js"
+    "${CMAKE_SOURCE_DIR}/web/sw.js"
+  COMMENT "Writing the web page" VERBATIM)
+add_custom_target(orrery_site ALL DEPENDS "${ORRERY_WEB_SITE}/index.html")
