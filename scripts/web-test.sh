@@ -17,18 +17,46 @@ done
 passed=0
 failed=0
 
+# The same script through the native driver and the wasm one under Node must print the same.
 # Node's fetch would take the wasm file's path for a URL: the driver reads it from disk instead.
-if [ -x "$native/orrery" ] && [ -f "$web/orrery_node.js" ]; then
-  want="$("$native/orrery" drive "$here/scripts/tour.drive" 2>&1)"
-  got="$(node --no-experimental-fetch "$web/orrery_node.js" drive "$here/scripts/tour.drive" 2>&1)"
+same() {
+  local what=$1 script=$2 want got
+  want="$("$native/orrery" drive "$script" 2>&1 || echo "exit $?")"
+  got="$(node --no-experimental-fetch "$web/orrery_node.js" drive "$script" 2>&1 || echo "exit $?")"
   if [ "$want" = "$got" ]; then
-    echo "ok: the headless tour in wasm prints what the native driver prints"
+    echo "ok: $what in wasm prints what the native driver prints"
     passed=$((passed + 1))
   else
-    echo "FAIL: the headless tour in wasm differs from the native driver's:"
+    echo "FAIL: $what in wasm differs from the native driver's:"
     diff <(echo "$want") <(echo "$got") | head -20
     failed=$((failed + 1))
   fi
+}
+if [ -x "$native/orrery" ] && [ -f "$web/orrery_node.js" ]; then
+  same "the headless tour" "$here/scripts/tour.drive"
+  # The layout of two screens in both shapes (texts measured with the fonts), numbers as the
+  # driver reads them, and a number it refuses.
+  mkdir -p "$web/web-test"
+  cat > "$web/web-test/layout.drive" <<'SCRIPT'
+start MainMenuFinal
+dt 0.02
+frame 3
+layout
+click /Canvas/exploreMainButton
+frame 30 1.5e-2
+layout
+click /Canvas/explorePanel/Planets
+frame 30
+scene
+layout
+screen 720 1280
+frame 5
+layout
+camera at -1.25 2.5E1 .5
+camera
+dt 1e
+SCRIPT
+  same "the layout of the menu and the planets, landscape and portrait," "$web/web-test/layout.drive"
 fi
 
 # The browser driver: playwright-core from npm, kept in the build folder, driving Debian's
