@@ -6,7 +6,8 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench check format install package clean
+.PHONY: setup configure build run test bench check format install package clean web web-serve \
+  web-test
 
 setup:
 	@scripts/setup
@@ -48,5 +49,29 @@ package: setup
 	@cmake --build $(RELEASE) -j $(JOBS)
 	@cd $(RELEASE) && cpack -G DEB
 
+
+# The app for the browser, as static files in $(WEB_BUILD)/site: Emscripten builds the same engine,
+# behaviours, renderer, interface and text stack; the native build makes the assets it packs.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+web: configure
+	@scripts/setup web
+	@cmake --build $(BUILD) -j $(JOBS) --target orrery
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DORRERY_WEB=ON \
+	  -DCMAKE_BUILD_TYPE=Release -DORRERY_WEB_ASSETS=$(abspath $(BUILD))/assets >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: the site is in $(WEB_BUILD)/site"
+
+# A quick look: the site on this machine only.
+web-serve: web
+	@echo "web: Orrery at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The site in headless Chromium: it starts, answers clicks and keys, works offline; sizes, times.
+web-test: web
+	@scripts/web-test.sh $(WEB_BUILD) $(BUILD)
+
 clean:
-	@rm -rf $(BUILD) $(RELEASE)
+	@rm -rf $(BUILD) $(RELEASE) $(WEB_BUILD)

@@ -8,7 +8,6 @@
 // The operations name their operands as members of one block object (template arguments), so
 // the compiler knows the arrays apart and needs no check that they overlap.
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +35,11 @@ struct Quats {
 using Mask = std::uint32_t[kBlock];
 inline constexpr std::uint32_t kAll = ~std::uint32_t{0};
 
+// The compilers' built-in bit cast, which std::bit_cast is: the web build's standard library
+// (Emscripten's libc++) predates std::bit_cast.
 [[gnu::always_inline]] inline float pick(std::uint32_t mask, float a, float b) {
-  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
-                              (std::bit_cast<std::uint32_t>(b) & ~mask));
+  return __builtin_bit_cast(float, (__builtin_bit_cast(std::uint32_t, a) & mask) |
+                                       (__builtin_bit_cast(std::uint32_t, b) & ~mask));
 }
 
 // out = a * c, the maths library's product.
