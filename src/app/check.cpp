@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/check/findings.hpp"
-#include "engine/binding.hpp"
 #include "app/drive/driver.hpp"
+#include "engine/binding.hpp"
 #include "engine/scene_file.hpp"
 
 namespace orrery {

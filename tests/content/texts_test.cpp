@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = ORRERY_CONTENT_DIR;
 
-
 constexpr double kEasiestGrade = 8.0;
 
 struct Text {

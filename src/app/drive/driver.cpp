@@ -9,8 +9,8 @@
 #include <istream>
 #include <ostream>
 
-#include "engine/binding.hpp"
 #include "app/paths.hpp"
+#include "engine/binding.hpp"
 #include "engine/picking.hpp"
 #include "interface/font_measure.hpp"
 
