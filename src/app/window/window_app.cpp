@@ -108,7 +108,9 @@ class WindowHost : public drive::Host {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Multisampling where the driver offers it; a plain window otherwise.
-    for (int samples : {4, 0}) {
+    const char* msaa = std::getenv("ORRERY_MSAA");
+    const int wanted = msaa ? std::clamp(std::atoi(msaa), 0, 16) : 4;
+    for (int samples : {wanted, 0}) {
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
       window_ = SDL_CreateWindow("Orrery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
