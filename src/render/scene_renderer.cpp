@@ -220,15 +220,16 @@ namespace {
 int standInWidth(const Material& m) {
   if (m.style == "earth" || m.style == "banded" || m.style == "banded-storm" || m.style == "mars" ||
       m.style == "ice-giant" || m.style == "hazy" || m.style == "sun") {
-    return 1024;
+    return 512;
   }
-  return 512;
+  return 256;
 }
 }  // namespace
 
 void SceneRenderer::resolveTextures(ModelParts& p) {
   const Material& m = *p.material;
-  const std::string& name = m.name;
+  // Variants of one body share their stand-ins: they are drawn from the map's name.
+  const std::string name = (m.map.empty() ? m.name : m.map) + "/" + m.style;
   const auto standIn = [&](const std::string& what, TextureKind kind, auto draw) -> GLuint {
     const Texture* t = textures_.made("stand-in:" + name + ":" + what, kind, true, draw);
     return t ? t->gl.id() : textures_.white().gl.id();
@@ -269,7 +270,7 @@ void SceneRenderer::resolveTextures(ModelParts& p) {
       const Texture* t = textures_.file(m.clouds, TextureKind::Color);
       p.clouds =
           t ? t->gl.id()
-            : standIn("clouds", TextureKind::Color, [&] { return proceduralClouds(m, 1024, 512); });
+            : standIn("clouds", TextureKind::Color, [&] { return proceduralClouds(m, 512, 256); });
     }
   }
   if (p.ring || p.kind == ModelParts::Kind::Ring) {
@@ -646,12 +647,27 @@ void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
   s.use();
   glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform3fv(s.u("u_center"), 1, glm::value_ptr(item.center));
-  glUniform3fv(s.u("u_right"), 1, glm::value_ptr(view.right));
-  glUniform3fv(s.u("u_up"), 1, glm::value_ptr(view.up));
+  // The square faces the viewer along the line to the body's centre, where the body's outline
+  // lies, so that the glow begins at the limb wherever the body stands on the screen.
+  glm::vec3 toward = view.forward;
   const float body = kBodyRadius * item.scale;
-  const float size = body * std::max(m.glowSize, 1.05f);
+  float outline = body;
+  if (!view.orthographic) {
+    const glm::vec3 line = item.center - view.position;
+    const float distance = glm::length(line);
+    if (distance > body * 1.01f) {
+      toward = line / distance;
+      outline = body * distance / std::sqrt(distance * distance - body * body);
+    }
+  }
+  const glm::vec3 helper = std::abs(glm::dot(toward, view.up)) < 0.99f ? view.up : view.right;
+  const glm::vec3 right = glm::normalize(glm::cross(helper, toward));
+  const glm::vec3 up = glm::cross(toward, right);
+  glUniform3fv(s.u("u_right"), 1, glm::value_ptr(right));
+  glUniform3fv(s.u("u_up"), 1, glm::value_ptr(up));
+  const float size = outline * std::max(m.glowSize, 1.05f);
   glUniform1f(s.u("u_size"), size);
-  glUniform1f(s.u("u_inner"), body / size);
+  glUniform1f(s.u("u_inner"), outline / size);
   const glm::vec3 color = m.glowColor * m.glowIntensity;
   glUniform3fv(s.u("u_color"), 1, glm::value_ptr(color));
   glBindVertexArray(glowQuad_->vertexArray.id());

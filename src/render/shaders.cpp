@@ -108,7 +108,10 @@ void main() {
     // A star: its own light, darker towards the limb where we look through cooler layers.
     float mu = max(dot(geometric, v), 0.0);
     float limb = 1.0 - u_emissive.y * (1.0 - sqrt(mu));
-    o_color = vec4(encodeSrgb(shoulder(albedo * u_emissive.x * limb)), 1.0);
+    vec3 light = albedo * u_emissive.x * limb;
+    // The hot middle of the disc whitens; the cooler limb keeps its orange.
+    light += vec3(max(light.g - 0.5, 0.0) * 0.9);
+    o_color = vec4(encodeSrgb(shoulder(light)), 1.0);
     return;
   }
 
@@ -286,7 +289,7 @@ void main() {
 }
 )";
 
-const char* const kPointsFragment = ORRERY_GLSL_COMMON R"(
+const char* const kPointsFragment = R"(
 in vec4 v_color;
 out vec4 o_color;
 void main() {
@@ -294,7 +297,8 @@ void main() {
   float d2 = dot(p, p);
   if (d2 > 1.0) discard;
   float a = exp(-d2 * 3.5) * (1.0 - d2);
-  o_color = vec4(encodeSrgb(v_color.rgb * a), 0.0);
+  // Added as they are: many faint points sum to a haze, not to white.
+  o_color = vec4(v_color.rgb * a, 0.0);
 }
 )";
 

@@ -14,9 +14,9 @@ View stillView(const Still& s, SceneRenderer& scene, std::uint64_t preparation,
   for (const StillBody& b : s.bodies) {
     const ModelParts& parts = scene.prepare(b.mesh, b.material, preparation);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), b.position);
-    // The axis leans towards the right (a turn about the view's forward axis), then the body
-    // turns about its own axis; a positive turn brings what was on its left to the front.
-    m = glm::rotate(m, glm::radians(-b.tilt), glm::vec3(0.0f, 0.0f, 1.0f));
+    // The north pole leans towards the viewer (a turn about world right), showing the northern
+    // side and a ring from above; then the body turns about its own axis.
+    m = glm::rotate(m, glm::radians(-b.tilt), glm::vec3(1.0f, 0.0f, 0.0f));
     m = glm::rotate(m, glm::radians(b.spin), glm::vec3(0.0f, 1.0f, 0.0f));
     m = glm::scale(m, glm::vec3(b.scale));
     DrawItem item;
