@@ -309,7 +309,6 @@ void Renderer::drawScene(const engine::World& world) {
       makeView(engine::worldPosition(*camera), glm::mat3_cast(engine::worldRotation(*camera)),
                c.orthographic, engine::viewFov(c), engine::viewHalfHeight(c), c.nearClip, c.farClip,
                d.width, d.height);
-  d.scene.drawBackdrop(view);
 
   Lights lights;
   forShown(world, [&](const engine::Object& o) {
@@ -357,7 +356,7 @@ void Renderer::drawScene(const engine::World& world) {
                                     : body * view.pixelsPerUnit / std::max(item.depth, 1e-3f);
     d.items.push_back(item);
   });
-  d.scene.draw(view, lights, d.items, static_cast<float>(world.time()));
+  d.scene.draw(view, lights, d.items, static_cast<float>(world.time()), true);
 }
 
 void Renderer::panel(RectF r, float radius, Color fill, Color border, float borderWidth,

@@ -79,8 +79,7 @@ Texture renderStill(SceneRenderer& scene, const Still& s, int samples, std::uint
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (s.space) scene.drawBackdrop(view);
-  scene.draw(view, lights, items, 0.0f);
+  scene.draw(view, lights, items, 0.0f, s.space);
 
   // Resolved into a texture of its own, then mipmapped for the small sizes it is shown at.
   out.gl = makeTexture();
