@@ -106,7 +106,7 @@ Style styleOf(const Material& m, std::uint32_t seed) {
       // A dozen belts and zones, their edges stirred by turbulence, fine streaks along them.
       const float warp = 0.55f * fbm(glm::vec3(dir.x * 2.0f, dir.y * 7.0f, dir.z * 2.0f), 4, seed) +
                          0.12f * fbm(dir * 7.0f, 3, seed + 3);
-      const float band = (lat / kPi + 0.5f) * 13.0f + warp;
+      const float band = (lat / kPi + 0.5f) * 19.0f + warp;
       const float f = band - std::floor(band);
       const std::size_t i = static_cast<std::size_t>(std::max(std::floor(band), 0.0f)) % n;
       const std::size_t j = (i + 1) % n;
@@ -249,7 +249,11 @@ Style styleOf(const Material& m, std::uint32_t seed) {
 // drawn while a scene is prepared, and every pixel is worked out on its own.
 template <class Row>
 void forRows(int height, const Row& row) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const unsigned cores = 1;  // a web build without threads
+#else
   const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+#endif
   std::vector<std::thread> threads;
   for (unsigned t = 1; t < cores; ++t) {
     threads.emplace_back([&, t] {
@@ -352,12 +356,12 @@ Image proceduralClouds(const Material& m, int w, int h) {
       const glm::vec3 dir = direction(lon, lat);
       const glm::vec3 warp{fbm(dir * 3.0f, 3, seed + 1), fbm(dir * 3.0f + 7.0f, 3, seed + 2),
                            fbm(dir * 3.0f + 3.0f, 3, seed + 3)};
-      float n = fbm(glm::vec3(dir.x * 2.5f, dir.y * 5.0f, dir.z * 2.5f) + warp * 0.8f, 6, seed);
-      // Storm belts in the middle latitudes, a band of towers near the equator.
-      const float belts = 0.12f * std::cos(std::abs(lat) * 4.0f - 3.6f) +
-                          0.08f * smoothstep(0.2f, 0.0f, std::abs(lat));
+      // Cloud bands of the middle latitudes drawn out along them, smaller cells elsewhere.
+      float n = fbm(glm::vec3(dir.x * 5.0f, dir.y * 9.0f, dir.z * 5.0f) + warp * 0.9f, 6, seed);
+      const float belts = 0.1f * std::cos(std::abs(lat) * 4.0f - 3.6f) +
+                          0.06f * smoothstep(0.2f, 0.0f, std::abs(lat));
       n += belts;
-      const float cover = smoothstep(0.02f, 0.35f, n);
+      const float cover = smoothstep(0.08f, 0.38f, n);
       const std::uint8_t a = toByte(cover * 0.95f);
       std::uint8_t* p = image.at(x, y);
       p[0] = p[1] = p[2] = 255;

@@ -178,7 +178,7 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
 
   d.atlas = std::make_unique<text::Atlas>(fonts);
   // The letters of most labels, ready before the first frame asks for them.
-  for (const text::Face face : {text::Face::Regular, text::Face::Bold, text::Face::Italic}) {
+  for (const text::Face face : {text::Face::Regular, text::Face::Bold}) {
     for (char32_t c = 32; c < 127; ++c) (void)d.atlas->glyph(face, c);
   }
   d.glyphTexture = makeTexture();

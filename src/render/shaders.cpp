@@ -103,7 +103,7 @@ void main() {
   float limb = 1.0 - u_emissive.y * (1.0 - sqrt(mu));
   vec3 light = albedo * u_emissive.x * limb;
   // The hot middle of the disc whitens; the cooler limb keeps its orange.
-  light += vec3(max(light.g - 0.5, 0.0) * 0.9);
+  light += vec3(max(light.g - 0.55, 0.0) * 0.6);
   o_color = vec4(encodeSrgb(shoulder(light)), 1.0);
 #else
   vec3 n = geometric;
