@@ -48,12 +48,13 @@ std::string firstLine(const std::string& log) {
   return end == std::string::npos ? log : log.substr(0, end);
 }
 
-GLuint compile(GLenum stage, std::string_view source, bool gles, std::string& error) {
+GLuint compile(GLenum stage, std::string_view source, bool gles, std::string_view defines,
+               std::string& error) {
   const std::string header = gles
                                  ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                    "precision highp sampler2D;\n"
                                  : "#version 330 core\n";
-  const std::string text = header + std::string(source);
+  const std::string text = header + std::string(defines) + std::string(source);
   const GLuint shader = glCreateShader(stage);
   const char* src = text.c_str();
   glShaderSource(shader, 1, &src, nullptr);
@@ -91,10 +92,10 @@ GlObject makeRenderbuffer() {
 }
 
 GlObject makeProgram(std::string_view name, std::string_view vertex, std::string_view fragment,
-                     bool gles, std::string& error) {
+                     bool gles, std::string& error, std::string_view defines) {
   std::string stageError;
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, stageError);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, gles, stageError) : 0;
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, defines, stageError);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, gles, defines, stageError) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     error = std::string(name) + " " + stageError;

@@ -57,7 +57,8 @@ GlObject makeRenderbuffer();
 // Compiles and links a program from one source of each stage, written without a version line;
 // `gles` picks "#version 300 es" with its precisions, otherwise "#version 330 core". An empty
 // handle with `error` naming the program and the driver's first message when it fails.
+// `defines` ("#define NAME 1" lines) follow the version line in both stages.
 GlObject makeProgram(std::string_view name, std::string_view vertex, std::string_view fragment,
-                     bool gles, std::string& error);
+                     bool gles, std::string& error, std::string_view defines = {});
 
 }  // namespace render

@@ -91,9 +91,6 @@ Shape clipped(Shape s, vec2 at, vec2 normal) {
     return std::max(s(p), -glm::dot(p - at, glm::normalize(normal)));
   };
 }
-Shape grown(Shape s, float by) {
-  return [s = std::move(s), by](vec2 p) { return s(p) - by; };
-}
 
 struct Step {
   bool cut;
@@ -211,12 +208,16 @@ std::vector<Icon> icons() {
     const float tilt = -0.35f;
     const vec2 across{std::cos(tilt), std::sin(tilt)};
     const vec2 down{-across.y, across.x};
-    Shape ringShape = ellipse(c, {0.43f, 0.12f}, tilt, 0.06f);
-    Shape front = clipped(ringShape, c, down);
-    Shape back = clipped(ringShape, c, -down);
-    out.push_back({"planets",
-                   {add(back), cut(disc(c, 0.25f)), add(disc(c, 0.21f)), cut(grown(front, 0.035f)),
-                    add(front)}});
+    const Shape ringShape = ellipse(c, {0.43f, 0.12f}, tilt, 0.06f);
+    const Shape front = clipped(ringShape, c, down);
+    // The whole ring, hidden behind the planet; then the planet; then a gap and the ring's
+    // front half where it passes before the planet.
+    const Shape gap = [front, c](vec2 p) {
+      return std::max(front(p) - 0.035f, glm::length(p - c) - 0.25f);
+    };
+    out.push_back(
+        {"planets",
+         {add(ringShape), cut(disc(c, 0.25f)), add(disc(c, 0.21f)), cut(gap), add(front)}});
   }
   out.push_back({"moons", {add(disc({0.5f, 0.5f}, 0.35f)), cut(disc({0.65f, 0.38f}, 0.3f))}});
   out.push_back(

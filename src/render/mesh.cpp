@@ -158,8 +158,8 @@ MeshData lumpySphere(int columns, int rows, const LumpyShape& shape) {
         r += c.depth * (bowl + rim);
       }
     }
-    // Two lobes: the body thins about its waist, the xy plane at z = 0.
-    r *= 1.0f - shape.lobes * 0.35f * std::exp(-8.0f * dir.z * dir.z);
+    // Two lobes: the body thins about its waist, across its long (x) axis.
+    r *= 1.0f - shape.lobes * 0.35f * std::exp(-8.0f * dir.x * dir.x);
     return r;
   };
   const auto point = [&](float lon, float lat) {
@@ -191,17 +191,22 @@ std::vector<PointVertex> cloud(const CloudShape& s) {
   std::vector<PointVertex> points;
   points.reserve(static_cast<std::size_t>(s.count));
   for (int i = 0; i < s.count; ++i) {
-    glm::vec3 dir = random.onSphere();
-    float t = random.uniform();
-    if (s.surfaceBias) t = 1.0f - t * t * t;
-    // Even density through the shell's volume, unless biased to its surface.
-    const float r3i = s.inner * s.inner * s.inner, r3o = s.outer * s.outer * s.outer;
-    const float radius =
-        s.surfaceBias ? s.inner + (s.outer - s.inner) * t : std::cbrt(r3i + (r3o - r3i) * t);
+    glm::vec3 dir;
+    float radius;
     if (s.flatten < 1.0f) {
-      // A belt: the direction flattened towards the plane, then brought back to the radius.
-      dir.y *= s.flatten;
-      dir = glm::normalize(dir);
+      // A belt: evenly over the annulus, thickest in its middle plane.
+      const float a = random.range(0.0f, 2.0f * kPi);
+      const float ri = s.inner * s.inner, ro = s.outer * s.outer;
+      radius = std::sqrt(ri + (ro - ri) * random.uniform());
+      const float height = (random.uniform() + random.uniform() - 1.0f) * s.flatten;
+      dir = {std::sin(a), height, -std::cos(a)};
+    } else {
+      dir = random.onSphere();
+      float t = random.uniform();
+      if (s.surfaceBias) t = 1.0f - t * t * t;
+      // Even density through the shell's volume, unless biased to its surface.
+      const float r3i = s.inner * s.inner * s.inner, r3o = s.outer * s.outer * s.outer;
+      radius = s.surfaceBias ? s.inner + (s.outer - s.inner) * t : std::cbrt(r3i + (r3o - r3i) * t);
     }
     PointVertex p;
     p.position = dir * radius * kBodyRadius;
@@ -223,16 +228,17 @@ std::vector<PointVertex> tail(const TailShape& s) {
     // Denser near the head.
     const float t = std::pow(random.uniform(), isIon ? 1.2f : 1.8f);
     const float along = t * s.length;
-    const float spread = isIon ? 0.05f + 0.06f * along : 0.15f + 0.28f * along;
+    const float spread = isIon ? 0.04f + 0.05f * along : 0.12f + 0.2f * along;
     const float a = random.range(0.0f, 2.0f * kPi);
     const float r = spread * std::sqrt(random.uniform());
     // The dust tail bends a little to one side as its grains fall behind the orbit.
-    const float bend = isIon ? 0.0f : 0.06f * along * along;
+    const float bend = isIon ? 0.0f : 0.04f * along * along;
     PointVertex p;
     p.position = glm::vec3(r * std::cos(a) + bend, r * std::sin(a), along + 0.3f) * kBodyRadius;
-    p.size = kBodyRadius * (isIon ? 0.25f : 0.45f) * (0.6f + 1.2f * t) * random.range(0.7f, 1.3f);
+    // Grains far down the tail are spread thin: larger, fainter points that merge into a haze.
+    p.size = kBodyRadius * (isIon ? 0.3f : 0.4f + 1.4f * t) * random.range(0.7f, 1.3f);
     const float fade = (1.0f - t) * (1.0f - t);
-    const float b = (isIon ? 0.18f : 0.22f) * fade * random.range(0.5f, 1.0f);
+    const float b = (isIon ? 0.05f : 0.06f) * fade * random.range(0.6f, 1.0f);
     p.color = glm::vec4((isIon ? s.ion : s.dust) * b, b);
     points.push_back(p);
   }
@@ -248,7 +254,7 @@ std::vector<PointVertex> starField(int count, std::uint32_t seed) {
     p.position = random.onSphere();
     // Many faint stars, few bright ones, as the sky has them.
     const float m = random.uniform();
-    const float brightness = 0.08f + 0.6f * m * m * m * m;
+    const float brightness = 0.12f + 0.8f * m * m * m * m;
     p.size = 1.2f + 2.0f * m * m * m;
     // From warm to blue-white.
     const float tint = random.uniform();

@@ -19,7 +19,7 @@ struct StillBody {
   glm::vec3 position{0.0f};
   float scale = 1.0f;
   float spin = 0.0f;  // degrees about the body's own axis; 0 shows longitude 0
-  float tilt = 0.0f;  // degrees the axis leans, towards the right
+  float tilt = 0.0f;  // degrees the north pole leans towards the viewer
 };
 
 struct Still {

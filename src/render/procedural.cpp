@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -101,18 +103,19 @@ Style styleOf(const Material& m, std::uint32_t seed) {
     const bool storm = s == "banded-storm" && m.palette.size() >= 2;
     const std::size_t n = std::max<std::size_t>(m.palette.size() - (storm ? 1 : 0), 1);
     return [&m, base, n, seed, storm](glm::vec3 dir, float lon, float lat) {
-      const float turbulence = fbm(glm::vec3(dir.x * 3.0f, dir.y * 14.0f, dir.z * 3.0f), 5, seed);
-      const float swirl = fbm(dir * 9.0f, 3, seed + 3);
-      float band = (std::sin(lat) * 0.5f + 0.5f) * 9.0f + turbulence * 0.9f + swirl * 0.15f;
+      // A dozen belts and zones, their edges stirred by turbulence, fine streaks along them.
+      const float warp = 0.55f * fbm(glm::vec3(dir.x * 2.0f, dir.y * 7.0f, dir.z * 2.0f), 4, seed) +
+                         0.12f * fbm(dir * 7.0f, 3, seed + 3);
+      const float band = (lat / kPi + 0.5f) * 19.0f + warp;
       const float f = band - std::floor(band);
-      const std::size_t i = static_cast<std::size_t>(std::floor(band)) % n;
+      const std::size_t i = static_cast<std::size_t>(std::max(std::floor(band), 0.0f)) % n;
       const std::size_t j = (i + 1) % n;
-      glm::vec3 c = glm::mix(colorAt(m, i, 1.0f), colorAt(m, j, 1.0f), smoothstep(0.7f, 1.0f, f));
+      glm::vec3 c = glm::mix(colorAt(m, i, 1.0f), colorAt(m, j, 1.0f), smoothstep(0.72f, 1.0f, f));
       if (m.palette.empty()) c = base * (0.8f + 0.4f * std::sin(band * 2.1f));
-      c *= 0.92f + 0.16f * fbm(dir * 20.0f, 3, seed + 11);
+      c *= 0.92f + 0.16f * fbm(glm::vec3(dir.x * 3.0f, dir.y * 60.0f, dir.z * 3.0f), 3, seed + 11);
       // A great storm in the southern tropics, like Jupiter's red spot.
       const float dLon = std::remainder(lon + 1.0f, 2.0f * kPi), dLat = (lat + 0.38f);
-      const float spot = (dLon * dLon) / 0.045f + (dLat * dLat) / 0.006f;
+      const float spot = (dLon * dLon) / 0.05f + (dLat * dLat) / 0.009f;
       if (spot < 1.0f && storm) {
         const float k = smoothstep(1.0f, 0.3f, spot);
         c = glm::mix(c, m.palette.back(), k);
@@ -242,6 +245,25 @@ Style styleOf(const Material& m, std::uint32_t seed) {
   };
 }
 
+// Runs `row(y)` for every row, the rows shared out among a few threads: the stand-ins are
+// drawn while a scene is prepared, and every pixel is worked out on its own.
+template <class Row>
+void forRows(int height, const Row& row) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const unsigned cores = 1;  // a web build without threads
+#else
+  const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+#endif
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < cores; ++t) {
+    threads.emplace_back([&, t] {
+      for (int y = static_cast<int>(t); y < height; y += static_cast<int>(cores)) row(y);
+    });
+  }
+  for (int y = 0; y < height; y += static_cast<int>(cores)) row(y);
+  for (std::thread& t : threads) t.join();
+}
+
 bool hasRelief(const std::string& style) {
   return style.empty() || style == "rocky" || style == "cratered" || style == "mars" ||
          style == "icy" || style == "volcanic" || style == "pluto" || style == "nucleus";
@@ -249,15 +271,23 @@ bool hasRelief(const std::string& style) {
 
 }  // namespace
 
+namespace {
+// Variants of one body (its surface, its interior, its place in a row) name the same map and
+// so draw the same stand-in.
+std::uint32_t seedOf(const Material& m) {
+  return hashName((m.map.empty() ? m.name : m.map).c_str());
+}
+}  // namespace
+
 SurfaceMaps proceduralSurface(const Material& m, int w, int h) {
-  const std::uint32_t seed = hashName(m.name.c_str());
+  const std::uint32_t seed = seedOf(m);
   const Style style = styleOf(m, seed);
   const bool relief = hasRelief(m.style);
   SurfaceMaps maps;
   maps.color = blank(w, h);
   std::vector<float> heights(relief ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h)
                                     : 0);
-  for (int y = 0; y < h; ++y) {
+  forRows(h, [&](int y) {
     const float lat = kPi * (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
     for (int x = 0; x < w; ++x) {
       const float lon = 2.0f * kPi * ((static_cast<float>(x) + 0.5f) / static_cast<float>(w)) - kPi;
@@ -265,7 +295,7 @@ SurfaceMaps proceduralSurface(const Material& m, int w, int h) {
       put(maps.color, x, y, t.color);
       if (relief) heights[static_cast<std::size_t>(y * w + x)] = t.height;
     }
-  }
+  });
   if (!relief) return maps;
   // Slopes of the height field, east and north, into tangent-space normals.
   maps.normal = blank(w, h);
@@ -294,9 +324,9 @@ SurfaceMaps proceduralSurface(const Material& m, int w, int h) {
 }
 
 Image proceduralNight(const Material& m, int w, int h) {
-  const std::uint32_t seed = hashName(m.name.c_str());
+  const std::uint32_t seed = seedOf(m);
   Image image = blank(w, h);
-  for (int y = 0; y < h; ++y) {
+  forRows(h, [&](int y) {
     const float lat = kPi * (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
     for (int x = 0; x < w; ++x) {
       const float lon = 2.0f * kPi * ((static_cast<float>(x) + 0.5f) / static_cast<float>(w)) - kPi;
@@ -312,32 +342,32 @@ Image proceduralNight(const Material& m, int w, int h) {
       }
       put(image, x, y, glm::vec3(1.0f, 0.72f, 0.38f) * light * 0.9f);
     }
-  }
+  });
   return image;
 }
 
 Image proceduralClouds(const Material& m, int w, int h) {
-  const std::uint32_t seed = hashName(m.name.c_str()) + 77u;
+  const std::uint32_t seed = seedOf(m) + 77u;
   Image image = blank(w, h);
-  for (int y = 0; y < h; ++y) {
+  forRows(h, [&](int y) {
     const float lat = kPi * (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
     for (int x = 0; x < w; ++x) {
       const float lon = 2.0f * kPi * ((static_cast<float>(x) + 0.5f) / static_cast<float>(w)) - kPi;
       const glm::vec3 dir = direction(lon, lat);
       const glm::vec3 warp{fbm(dir * 3.0f, 3, seed + 1), fbm(dir * 3.0f + 7.0f, 3, seed + 2),
                            fbm(dir * 3.0f + 3.0f, 3, seed + 3)};
-      float n = fbm(glm::vec3(dir.x * 2.5f, dir.y * 5.0f, dir.z * 2.5f) + warp * 0.8f, 6, seed);
-      // Storm belts in the middle latitudes, a band of towers near the equator.
-      const float belts = 0.12f * std::cos(std::abs(lat) * 4.0f - 3.6f) +
-                          0.08f * smoothstep(0.2f, 0.0f, std::abs(lat));
+      // Cloud bands of the middle latitudes drawn out along them, smaller cells elsewhere.
+      float n = fbm(glm::vec3(dir.x * 5.0f, dir.y * 9.0f, dir.z * 5.0f) + warp * 0.9f, 6, seed);
+      const float belts = 0.1f * std::cos(std::abs(lat) * 4.0f - 3.6f) +
+                          0.06f * smoothstep(0.2f, 0.0f, std::abs(lat));
       n += belts;
-      const float cover = smoothstep(0.02f, 0.35f, n);
+      const float cover = smoothstep(0.08f, 0.38f, n);
       const std::uint8_t a = toByte(cover * 0.95f);
       std::uint8_t* p = image.at(x, y);
       p[0] = p[1] = p[2] = 255;
       p[3] = a;
     }
-  }
+  });
   return image;
 }
 

@@ -111,6 +111,9 @@ struct Renderer::Impl {
     std::uint64_t preparedIn = 0;
   };
   std::map<std::string, PictureEntry, std::less<>> pictures;
+  std::set<std::string, std::less<>> missingPictures, missingIcons;
+  // Whether the assets hold a file of a picture, by name, as asked.
+  mutable std::map<std::string, bool, std::less<>> pictureFiles;
 
   // The frame.
   int width = 1, height = 1;
@@ -178,7 +181,7 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
 
   d.atlas = std::make_unique<text::Atlas>(fonts);
   // The letters of most labels, ready before the first frame asks for them.
-  for (const text::Face face : {text::Face::Regular, text::Face::Bold, text::Face::Italic}) {
+  for (const text::Face face : {text::Face::Regular, text::Face::Bold}) {
     for (char32_t c = 32; c < 127; ++c) (void)d.atlas->glyph(face, c);
   }
   d.glyphTexture = makeTexture();
@@ -254,9 +257,13 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
 const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view name) {
   const auto it = pictures.find(name);
   if (it != pictures.end() && it->second.preparedIn == preparation) return &it->second;
+  // A name known to have no picture stays without one, and costs a frame nothing more.
+  if (missingPictures.count(name)) return nullptr;
   // Not prepared with the scene: made now, late, once.
   warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
-  return ensurePicture(std::string(name));
+  const PictureEntry* made = ensurePicture(std::string(name));
+  if (!made) missingPictures.emplace(name);
+  return made;
 }
 
 void Renderer::prepare(const engine::World& world) {
@@ -277,7 +284,9 @@ void Renderer::prepare(const engine::World& world) {
       }
     }
   });
-  for (const std::string& name : wanted) d.ensurePicture(name);
+  for (const std::string& name : wanted) {
+    if (!d.ensurePicture(name)) d.missingPictures.insert(name);
+  }
   d.textures.trim(kTextureBudget);
 }
 
@@ -309,7 +318,6 @@ void Renderer::drawScene(const engine::World& world) {
       makeView(engine::worldPosition(*camera), glm::mat3_cast(engine::worldRotation(*camera)),
                c.orthographic, engine::viewFov(c), engine::viewHalfHeight(c), c.nearClip, c.farClip,
                d.width, d.height);
-  d.scene.drawBackdrop(view);
 
   Lights lights;
   forShown(world, [&](const engine::Object& o) {
@@ -357,7 +365,7 @@ void Renderer::drawScene(const engine::World& world) {
                                     : body * view.pixelsPerUnit / std::max(item.depth, 1e-3f);
     d.items.push_back(item);
   });
-  d.scene.draw(view, lights, d.items, static_cast<float>(world.time()));
+  d.scene.draw(view, lights, d.items, static_cast<float>(world.time()), true);
 }
 
 void Renderer::panel(RectF r, float radius, Color fill, Color border, float borderWidth,
@@ -390,7 +398,10 @@ void Renderer::icon(std::string_view name, RectF r, Color color) {
   Impl& d = *impl_;
   const IconAtlas::Entry* e = d.icons.find(name);
   if (!e) {
-    d.warnOnce("no icon \"" + std::string(name) + "\"");
+    if (!d.missingIcons.count(name)) {
+      d.missingIcons.emplace(name);
+      d.warnOnce("no icon \"" + std::string(name) + "\"");
+    }
     return;
   }
   const float side = std::min(r.w, r.h);
@@ -415,7 +426,10 @@ void Renderer::icon(std::string_view name, RectF r, Color color) {
 bool Renderer::hasPicture(std::string_view name) const {
   const Impl& d = *impl_;
   if (d.pictures.count(name) || d.stills.find(name)) return true;
-  return !findImage(d.options.assets / "pictures", std::string(name)).empty();
+  if (const auto it = d.pictureFiles.find(name); it != d.pictureFiles.end()) return it->second;
+  const bool file = !findImage(d.options.assets / "pictures", std::string(name)).empty();
+  d.pictureFiles.emplace(name, file);
+  return file;
 }
 
 std::string Renderer::pictureCaption(std::string_view name) const {

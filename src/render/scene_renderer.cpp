@@ -115,8 +115,15 @@ SceneRenderer::SceneRenderer(const MaterialTable& materials, TextureCache& textu
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::init(bool gles, std::string& error) {
-  body_ = build("body", shaders::kBodyVertex, shaders::kBodyFragment, gles, error);
-  if (body_) ring_ = build("ring", shaders::kBodyVertex, shaders::kRingFragment, gles, error);
+  gles_ = gles;
+  // The plainest body program now, so that a driver that cannot build it says so at once.
+  auto plain = build("body", shaders::kBodyVertex, shaders::kBodyFragment, gles, error);
+  if (!plain) return false;
+  bindSamplers(
+      plain->gl.id(),
+      {{"u_map", 0}, {"u_night", 1}, {"u_clouds", 2}, {"u_normalMap", 3}, {"u_ringMap", 4}});
+  bodies_[0] = std::move(plain);
+  ring_ = build("ring", shaders::kBodyVertex, shaders::kRingFragment, gles, error);
   if (ring_) cut_ = build("cutaway", shaders::kBodyVertex, shaders::kCutFragment, gles, error);
   if (cut_)
     points_ = build("points", shaders::kPointsVertex, shaders::kPointsFragment, gles, error);
@@ -126,9 +133,6 @@ bool SceneRenderer::init(bool gles, std::string& error) {
         build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, gles, error);
   }
   if (!backdrop_) return false;
-  bindSamplers(
-      body_->gl.id(),
-      {{"u_map", 0}, {"u_night", 1}, {"u_clouds", 2}, {"u_normalMap", 3}, {"u_ringMap", 4}});
   bindSamplers(ring_->gl.id(), {{"u_ringMap", 4}});
   glUseProgram(0);
   emptyArray_ = makeVertexArray();
@@ -151,6 +155,46 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   stars_ = &pointMesh("stars", [] { return starField(2200, 20240611u); });
   (void)textures_.white();
   return true;
+}
+
+const SceneRenderer::Program& SceneRenderer::bodyProgram(unsigned features) {
+  if (const auto it = bodies_.find(features); it != bodies_.end()) return *it->second;
+  static constexpr std::pair<unsigned, const char*> kNames[] = {
+      {kNight, "NIGHT"},      {kClouds, "CLOUDS"},         {kRelief, "RELIEF"},
+      {kGlint, "GLINT"},      {kAtmosphere, "ATMOSPHERE"}, {kRingShadow, "RING_SHADOW"},
+      {kEmissive, "EMISSIVE"}};
+  std::string defines;
+  for (const auto& [bit, name] : kNames) {
+    if (features & bit) defines += std::string("#define ") + name + " 1\n";
+  }
+  std::string error;
+  auto p = std::make_unique<Program>();
+  p->gl = makeProgram("body", shaders::kBodyVertex, shaders::kBodyFragment, gles_, error, defines);
+  if (!p->gl) {
+    // Cannot happen with a driver that built the plain program; if it does, draw plainly.
+    warn_(error);
+    return *bodies_.at(0);
+  }
+  GLint count = 0;
+  glGetProgramiv(p->gl.id(), GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char buffer[128];
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(p->gl.id(), static_cast<GLuint>(i), sizeof buffer, &length, &size, &type,
+                       buffer);
+    std::string uniform(buffer, static_cast<std::size_t>(length));
+    if (const auto bracket = uniform.find('['); bracket != std::string::npos) {
+      uniform.resize(bracket);
+    }
+    p->uniforms[uniform] = glGetUniformLocation(p->gl.id(), uniform.c_str());
+  }
+  bindSamplers(
+      p->gl.id(),
+      {{"u_map", 0}, {"u_night", 1}, {"u_clouds", 2}, {"u_normalMap", 3}, {"u_ringMap", 4}});
+  glUseProgram(0);
+  return *bodies_.emplace(features, std::move(p)).first->second;
 }
 
 const GpuMesh& SceneRenderer::mesh(const std::string& key, const std::function<MeshData()>& make) {
@@ -220,15 +264,16 @@ namespace {
 int standInWidth(const Material& m) {
   if (m.style == "earth" || m.style == "banded" || m.style == "banded-storm" || m.style == "mars" ||
       m.style == "ice-giant" || m.style == "hazy" || m.style == "sun") {
-    return 1024;
+    return 512;
   }
-  return 512;
+  return 256;
 }
 }  // namespace
 
 void SceneRenderer::resolveTextures(ModelParts& p) {
   const Material& m = *p.material;
-  const std::string& name = m.name;
+  // Variants of one body share their stand-ins: they are drawn from the map's name.
+  const std::string name = (m.map.empty() ? m.name : m.map) + "/" + m.style;
   const auto standIn = [&](const std::string& what, TextureKind kind, auto draw) -> GLuint {
     const Texture* t = textures_.made("stand-in:" + name + ":" + what, kind, true, draw);
     return t ? t->gl.id() : textures_.white().gl.id();
@@ -269,7 +314,7 @@ void SceneRenderer::resolveTextures(ModelParts& p) {
       const Texture* t = textures_.file(m.clouds, TextureKind::Color);
       p.clouds =
           t ? t->gl.id()
-            : standIn("clouds", TextureKind::Color, [&] { return proceduralClouds(m, 1024, 512); });
+            : standIn("clouds", TextureKind::Color, [&] { return proceduralClouds(m, 512, 256); });
     }
   }
   if (p.ring || p.kind == ModelParts::Kind::Ring) {
@@ -277,6 +322,18 @@ void SceneRenderer::resolveTextures(ModelParts& p) {
     p.ringMap = t ? t->gl.id()
                   : standIn("ring", TextureKind::Color, [&] { return proceduralRing(m, 1024); });
   }
+  p.features = 0;
+  if (m.emissive > 0.0f) {
+    p.features = kEmissive;
+  } else {
+    if (p.night) p.features |= kNight;
+    if (p.clouds) p.features |= kClouds;
+    if (p.normal) p.features |= kRelief;
+    if (m.specular > 0.0f) p.features |= kGlint;
+    if (m.atmosphere > 0.0f) p.features |= kAtmosphere;
+    if (p.ringed) p.features |= kRingShadow;
+  }
+  if (body) (void)bodyProgram(p.features);
 }
 
 const ModelParts* SceneRenderer::prepared(std::string_view mesh, std::string_view material) const {
@@ -324,7 +381,13 @@ const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_
     shape.stretch = m.stretch;
     shape.lobes = m.lobes;
     shape.craters = m.craters;
-    p.surface[0] = &mesh("lumpy:" + m.name, [shape] { return lumpySphere(64, 32, shape); });
+    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 32, 20};
+    for (int i = 0; i < ModelParts::kLevels; ++i) {
+      const int c = kColumns[i];
+      p.surface[static_cast<std::size_t>(i)] =
+          &mesh("lumpy:" + m.name + ":" + std::to_string(c),
+                [shape, c] { return lumpySphere(c, c / 2, shape); });
+    }
     p.bound = kBodyRadius * std::max({m.stretch.x, m.stretch.y, m.stretch.z}) * 1.3f;
   };
   const auto particles = [&](float flatten) {
@@ -367,7 +430,13 @@ const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_
     }
   } else if (meshName == "cutaway-sphere") {
     p.kind = ModelParts::Kind::Cutaway;
-    p.surface[0] = &mesh("cutaway-shell", [] { return cutawaySphere(64, 32, 45.0f).shell; });
+    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 32, 16};
+    for (int i = 0; i < ModelParts::kLevels; ++i) {
+      const int c = kColumns[i];
+      p.surface[static_cast<std::size_t>(i)] = &mesh("cutaway-shell:" + std::to_string(c), [c] {
+        return cutawaySphere(c, c / 2, 45.0f).shell;
+      });
+    }
     p.cut = &mesh("cutaway-cut", [] { return cutawaySphere(4, 2, 45.0f).cut; });
   } else if (meshName == "asteroid") {
     p.kind = ModelParts::Kind::Lumpy;
@@ -396,10 +465,12 @@ const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_
   return byMaterial.emplace(std::string(materialName), std::move(p)).first->second;
 }
 
+// Software rasterisers pay for every triangle: as few as keep the outline round to about a
+// quarter of a pixel.
 int SceneRenderer::levelFor(float pixels) {
-  if (pixels > 350.0f) return 0;
-  if (pixels > 100.0f) return 1;
-  if (pixels > 25.0f) return 2;
+  if (pixels > 420.0f) return 0;
+  if (pixels > 160.0f) return 1;
+  if (pixels > 40.0f) return 2;
   return 3;
 }
 
@@ -417,10 +488,16 @@ void SceneRenderer::setLights(const Program& p, const Lights& lights) const {
   glUniform3fv(p.u("u_ambient"), 1, glm::value_ptr(lights.ambient));
 }
 
-void SceneRenderer::drawBackdrop(const View& view) {
-  glDisable(GL_DEPTH_TEST);
+void SceneRenderer::drawBackdrop(const View& view, bool behind) {
+  if (behind) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   backdrop_->use();
   glUniform2f(backdrop_->u("u_screen"), static_cast<float>(view.width),
               static_cast<float>(view.height));
@@ -455,7 +532,7 @@ void SceneRenderer::drawBackdrop(const View& view) {
 }
 
 void SceneRenderer::draw(const View& view, const Lights& lights, std::vector<DrawItem>& items,
-                         float time) {
+                         float time, bool backdrop) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -482,6 +559,12 @@ void SceneRenderer::draw(const View& view, const Lights& lights, std::vector<Dra
       default:
         break;
     }
+  }
+  // The backdrop behind them, only where they left the far plane.
+  if (backdrop) {
+    drawBackdrop(view, true);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
   }
   // Then what light passes through, farthest first: glows, rings, clouds of points.
   glDepthMask(GL_FALSE);
@@ -510,7 +593,7 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
                                 float time) {
   const ModelParts& p = *item.parts;
   const Material& m = *p.material;
-  const Program& s = *body_;
+  const Program& s = bodyProgram(p.features);
   s.use();
   setView(s, view);
   setLights(s, lights);
@@ -527,8 +610,7 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
   // A map carries its own colours; without one the base colour is the surface.
   const glm::vec3 tint = hasMap ? glm::vec3(1.0f) : m.color;
   glUniform3fv(s.u("u_tint"), 1, glm::value_ptr(tint));
-  glUniform4f(s.u("u_layers"), p.night ? 1.0f : 0.0f, p.clouds ? 1.0f : 0.0f,
-              p.normal ? 1.0f : 0.0f, m.specular);
+  glUniform1f(s.u("u_glint"), m.specular);
   glUniform2f(s.u("u_cloudShift"), std::fmod(time * 0.0015f, 1.0f), 0.0f);
   glUniform4f(s.u("u_emissive"), m.emissive, m.limbDarkening, 0.0f, 0.0f);
   glUniform4f(s.u("u_atmosphere"), m.atmosphereColor.r, m.atmosphereColor.g, m.atmosphereColor.b,
@@ -536,11 +618,9 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
   if (p.ringed) {
     const glm::vec3 normal = glm::normalize(glm::vec3(item.model[1]));
     glUniform4f(s.u("u_ring"), m.ringInner * kBodyRadius * item.scale,
-                m.ringOuter * kBodyRadius * item.scale, 1.0f, 0.0f);
+                m.ringOuter * kBodyRadius * item.scale, 0.0f, 0.0f);
     glUniform3fv(s.u("u_ringCenter"), 1, glm::value_ptr(item.center));
     glUniform3fv(s.u("u_ringNormal"), 1, glm::value_ptr(normal));
-  } else {
-    glUniform4f(s.u("u_ring"), 0.0f, 0.0f, 0.0f, 0.0f);
   }
   const int level = p.surface[1] ? levelFor(item.pixels) : 0;
   const GpuMesh* mesh = p.surface[static_cast<std::size_t>(level)];
@@ -646,12 +726,27 @@ void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
   s.use();
   glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform3fv(s.u("u_center"), 1, glm::value_ptr(item.center));
-  glUniform3fv(s.u("u_right"), 1, glm::value_ptr(view.right));
-  glUniform3fv(s.u("u_up"), 1, glm::value_ptr(view.up));
+  // The square faces the viewer along the line to the body's centre, where the body's outline
+  // lies, so that the glow begins at the limb wherever the body stands on the screen.
+  glm::vec3 toward = view.forward;
   const float body = kBodyRadius * item.scale;
-  const float size = body * std::max(m.glowSize, 1.05f);
+  float outline = body;
+  if (!view.orthographic) {
+    const glm::vec3 line = item.center - view.position;
+    const float distance = glm::length(line);
+    if (distance > body * 1.01f) {
+      toward = line / distance;
+      outline = body * distance / std::sqrt(distance * distance - body * body);
+    }
+  }
+  const glm::vec3 helper = std::abs(glm::dot(toward, view.up)) < 0.99f ? view.up : view.right;
+  const glm::vec3 right = glm::normalize(glm::cross(helper, toward));
+  const glm::vec3 up = glm::cross(toward, right);
+  glUniform3fv(s.u("u_right"), 1, glm::value_ptr(right));
+  glUniform3fv(s.u("u_up"), 1, glm::value_ptr(up));
+  const float size = outline * std::max(m.glowSize, 1.05f);
   glUniform1f(s.u("u_size"), size);
-  glUniform1f(s.u("u_inner"), body / size);
+  glUniform1f(s.u("u_inner"), outline / size);
   const glm::vec3 color = m.glowColor * m.glowIntensity;
   glUniform3fv(s.u("u_color"), 1, glm::value_ptr(color));
   glBindVertexArray(glowQuad_->vertexArray.id());

@@ -37,11 +37,12 @@ struct ModelParts {
   const Material* material = nullptr;
   bool ringed = false;  // a sphere with its ring
   static constexpr int kLevels = 4;
-  std::array<const GpuMesh*, kLevels> surface{};  // finest first; lumpy bodies have one
+  std::array<const GpuMesh*, kLevels> surface{};  // levels of detail, finest first
   const GpuMesh* cut = nullptr;
   const GpuMesh* ring = nullptr;
   const GpuMesh* points = nullptr;
   GLuint map = 0, night = 0, clouds = 0, normal = 0, ringMap = 0;
+  unsigned features = 0;      // which program of the bodies draws its surface (kNight ...)
   float bound = kBodyRadius;  // bounding radius in the model's units
   std::uint64_t preparedIn = 0;
 };
@@ -101,9 +102,23 @@ class SceneRenderer {
   // The parts as last prepared, or nullptr.
   const ModelParts* prepared(std::string_view mesh, std::string_view material) const;
 
-  void drawBackdrop(const View& view);
-  // Draws the items (sorted here, hence not const) through the view; `time` drifts the clouds.
-  void draw(const View& view, const Lights& lights, std::vector<DrawItem>& items, float time);
+  // The deep-space gradient and the stars; with `behind`, only where nothing is drawn yet.
+  void drawBackdrop(const View& view, bool behind = false);
+  // Draws the items (sorted here, hence not const) through the view, with the backdrop behind
+  // them when `backdrop`; `time` drifts the clouds.
+  void draw(const View& view, const Lights& lights, std::vector<DrawItem>& items, float time,
+            bool backdrop);
+
+  // What a body's surface program has, one bit each.
+  enum Feature : unsigned {
+    kNight = 1,
+    kClouds = 2,
+    kRelief = 4,
+    kGlint = 8,
+    kAtmosphere = 16,
+    kRingShadow = 32,
+    kEmissive = 64,
+  };
 
   // A world point's radius on screen and the finest mesh it needs.
   static int levelFor(float pixels);
@@ -125,7 +140,10 @@ class SceneRenderer {
   const MaterialTable& materials_;
   TextureCache& textures_;
   Warn warn_;
-  std::unique_ptr<Program> body_, ring_, cut_, points_, glow_, backdrop_;
+  const Program& bodyProgram(unsigned features);
+  std::map<unsigned, std::unique_ptr<Program>> bodies_;  // by features, made when first needed
+  bool gles_ = false;
+  std::unique_ptr<Program> ring_, cut_, points_, glow_, backdrop_;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   std::map<std::string, std::map<std::string, ModelParts, std::less<>>, std::less<>> models_;
   std::map<std::string, bool, std::less<>> warnedMeshes_;

@@ -2,20 +2,18 @@
 
 namespace render::shaders {
 
-#define ORRERY_GLSL_COMMON                                                                         \
-  "vec3 encodeSrgb(vec3 c) {\n"                                                                    \
-  "  c = clamp(c, 0.0, 1.0);\n"                                                                    \
-  "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055,\n"                             \
-  "             step(vec3(0.0031308), c));\n"                                                      \
-  "}\n" /* A soft shoulder above 0.8 keeps bright lit sides and the Sun from */ /* clipping to     \
-                                                                                   flat white, and \
-                                                                                   leaves          \
-                                                                                   everything      \
-                                                                                   below it        \
-                                                                                   untouched. */   \
-  "vec3 shoulder(vec3 c) {\n"                                                                      \
-  "  vec3 over = max(c - 0.8, 0.0);\n"                                                             \
-  "  return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));\n"                                 \
+// sRGB encoding through three square roots (within half a percent of the exact curve, and far
+// cheaper than pow on a software rasteriser), and a soft shoulder above 0.8 that keeps bright lit
+// sides and the Sun from clipping to flat white while leaving everything below untouched.
+#define ORRERY_GLSL_COMMON                                                              \
+  "vec3 encodeSrgb(vec3 c) {\n"                                                         \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                         \
+  "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                \
+  "  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);\n" \
+  "}\n"                                                                                 \
+  "vec3 shoulder(vec3 c) {\n"                                                           \
+  "  vec3 over = max(c - 0.8, 0.0);\n"                                                  \
+  "  return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);\n"                           \
   "}\n"
 
 // Bodies, rings and cut faces share one vertex stage: world position, normal and tangent for
@@ -58,6 +56,8 @@ void main() {
   "  return u_viewDir.w > 0.5 ? u_viewDir.xyz : normalize(u_cameraPos - p);\n"               \
   "}\n"
 
+// One program per combination of what a material has (NIGHT, CLOUDS, RELIEF, GLINT,
+// ATMOSPHERE, RING_SHADOW, EMISSIVE), so that no pixel pays for a layer its body lacks.
 const char* const kBodyFragment = ORRERY_GLSL_COMMON ORRERY_GLSL_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -70,18 +70,18 @@ uniform sampler2D u_clouds;
 uniform sampler2D u_normalMap;
 uniform sampler2D u_ringMap;
 uniform vec3 u_tint;
-uniform vec4 u_layers;      // x night lights, y clouds, z normal map, w sun glint on water
+uniform float u_glint;      // sun glint on water
 uniform vec2 u_cloudShift;
-uniform vec4 u_emissive;    // x strength (0: lit body), y limb darkening
+uniform vec4 u_emissive;    // x strength, y limb darkening
 uniform vec4 u_atmosphere;  // rgb colour, a thickness
-uniform vec4 u_ring;        // x inner, y outer radius in world units, z 1 when it shades
+uniform vec4 u_ring;        // x inner, y outer radius in world units
 uniform vec3 u_ringCenter;
 uniform vec3 u_ringNormal;
 out vec4 o_color;
 
+#ifdef RING_SHADOW
 // The share of light that passes the ring on its way from the Sun to this point.
 float ringShadow(vec3 p, vec3 l) {
-  if (u_ring.z < 0.5) return 1.0;
   float facing = dot(l, u_ringNormal);
   if (abs(facing) < 1e-4) return 1.0;
   float t = dot(u_ringCenter - p, u_ringNormal) / facing;
@@ -91,38 +91,39 @@ float ringShadow(vec3 p, vec3 l) {
   float a = texture(u_ringMap, vec2((r - u_ring.x) / (u_ring.y - u_ring.x), 0.5)).a;
   return 1.0 - 0.9 * a;
 }
+#endif
 
 void main() {
   vec3 geometric = normalize(v_normal);
-  vec3 n = geometric;
-  if (u_layers.z > 0.5) {
-    vec3 t = normalize(v_tangent.xyz - geometric * dot(geometric, v_tangent.xyz));
-    vec3 b = cross(geometric, t) * v_tangent.w;
-    vec3 m = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
-    n = normalize(t * m.x + b * m.y + geometric * m.z);
-  }
   vec3 v = toViewer(v_world);
   vec3 albedo = texture(u_map, v_uv).rgb * u_tint;
-
-  if (u_emissive.x > 0.0) {
-    // A star: its own light, darker towards the limb where we look through cooler layers.
-    float mu = max(dot(geometric, v), 0.0);
-    float limb = 1.0 - u_emissive.y * (1.0 - sqrt(mu));
-    o_color = vec4(encodeSrgb(shoulder(albedo * u_emissive.x * limb)), 1.0);
-    return;
-  }
-
+#ifdef EMISSIVE
+  // A star: its own light, darker towards the limb where we look through cooler layers.
+  float mu = max(dot(geometric, v), 0.0);
+  float limb = 1.0 - u_emissive.y * (1.0 - sqrt(mu));
+  vec3 light = albedo * u_emissive.x * limb;
+  // The hot middle of the disc whitens; the cooler limb keeps its orange.
+  light += vec3(max(light.g - 0.55, 0.0) * 0.6);
+  o_color = vec4(encodeSrgb(shoulder(light)), 1.0);
+#else
+  vec3 n = geometric;
+#ifdef RELIEF
+  vec3 t = normalize(v_tangent.xyz - geometric * dot(geometric, v_tangent.xyz));
+  vec3 b = cross(geometric, t) * v_tangent.w;
+  vec3 m = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
+  n = normalize(t * m.x + b * m.y + geometric * m.z);
+#endif
   float cloud = 0.0;
-  if (u_layers.y > 0.5) {
-    cloud = texture(u_clouds, v_uv + u_cloudShift).a;
-    albedo = mix(albedo, vec3(0.92), cloud);
-  }
+#ifdef CLOUDS
+  cloud = texture(u_clouds, v_uv + u_cloudShift).a;
+  albedo = mix(albedo, vec3(0.92), cloud);
+#endif
+#ifdef GLINT
   // Water: dark and blue, where the surface map is.
-  float water = u_layers.w > 0.0 ? clamp((albedo.b - albedo.r) * 6.0, 0.0, 1.0) * (1.0 - cloud)
-                                 : 0.0;
-
-  vec3 lit = vec3(0.0);
+  float water = clamp((albedo.b - albedo.r) * 6.0, 0.0, 1.0) * (1.0 - cloud);
   vec3 glint = vec3(0.0);
+#endif
+  vec3 lit = vec3(0.0);
   float day = -1.0;
   for (int i = 0; i < 4; ++i) {
     if (i >= u_lightCount) break;
@@ -131,30 +132,37 @@ void main() {
     day = max(day, facing);
     // The bumps of the relief catch light only where the ground itself does.
     float diffuse = max(dot(n, l), 0.0) * smoothstep(-0.05, 0.1, facing);
+#ifdef RING_SHADOW
     float shade = ringShadow(v_world, l);
+#else
+    float shade = 1.0;
+#endif
     lit += u_lightColor[i] * diffuse * shade;
-    if (water > 0.0) {
-      vec3 h = normalize(l + v);
-      glint += u_lightColor[i] * pow(max(dot(geometric, h), 0.0), 80.0) * shade *
-               smoothstep(0.0, 0.1, facing);
-    }
+#ifdef GLINT
+    vec3 h = normalize(l + v);
+    glint += u_lightColor[i] * pow(max(dot(geometric, h), 0.0), 80.0) * shade *
+             smoothstep(0.0, 0.1, facing);
+#endif
   }
-  vec3 color = albedo * (lit + u_ambient) + glint * water * u_layers.w;
-
-  if (u_layers.x > 0.5) {
-    // Lights of towns on the night side, fading in past the terminator, dimmed under clouds.
-    float night = 1.0 - smoothstep(-0.12, 0.08, day);
-    color += texture(u_night, v_uv).rgb * night * (1.0 - 0.8 * cloud) * 1.4;
-  }
-  if (u_atmosphere.a > 0.0) {
-    // A thin rim of air, bright on the day side and round the terminator.
-    float edge = 1.0 - max(dot(geometric, v), 0.0);
-    float rim = pow(edge, 3.0) * u_atmosphere.a;
-    float sunlit = smoothstep(-0.35, 0.35, day);
-    color = mix(color, u_atmosphere.rgb * sunlit, clamp(rim * 0.6, 0.0, 1.0));
-    color += u_atmosphere.rgb * pow(edge, 6.0) * u_atmosphere.a * sunlit * 0.8;
-  }
+  vec3 color = albedo * (lit + u_ambient);
+#ifdef GLINT
+  color += glint * water * u_glint;
+#endif
+#ifdef NIGHT
+  // Lights of towns on the night side, fading in past the terminator, dimmed under clouds.
+  float night = 1.0 - smoothstep(-0.12, 0.08, day);
+  color += texture(u_night, v_uv).rgb * night * (1.0 - 0.8 * cloud) * 1.4;
+#endif
+#ifdef ATMOSPHERE
+  // A thin rim of air, bright on the day side and round the terminator.
+  float edge = 1.0 - max(dot(geometric, v), 0.0);
+  float rim = edge * edge * edge * u_atmosphere.a;
+  float sunlit = smoothstep(-0.35, 0.35, day);
+  color = mix(color, u_atmosphere.rgb * sunlit, clamp(rim * 0.6, 0.0, 1.0));
+  color += u_atmosphere.rgb * (rim * edge * edge * edge) * sunlit * 0.8;
+#endif
   o_color = vec4(encodeSrgb(shoulder(color)), 1.0);
+#endif
 }
 )";
 
@@ -274,7 +282,8 @@ out vec4 v_color;
 void main() {
   vec4 world = u_infinite > 0.5 ? vec4(a_position, 0.0) : u_model * vec4(a_position, 1.0);
   gl_Position = u_viewProj * world;
-  if (u_infinite > 0.5) gl_Position.z = 0.0;
+  // The stars lie on the far plane, behind everything.
+  if (u_infinite > 0.5) gl_Position.z = gl_Position.w;
   float depth = u_orthographic > 0.5 ? 1.0 : max(gl_Position.w, 1e-3);
   float pixels = u_scale > 0.0 ? a_size * u_scale * u_pixelsPerUnit / depth : a_size * u_pixelsPerUnit;
   float size = clamp(pixels, u_pointRange.x, u_pointRange.y);
@@ -286,7 +295,7 @@ void main() {
 }
 )";
 
-const char* const kPointsFragment = ORRERY_GLSL_COMMON R"(
+const char* const kPointsFragment = R"(
 in vec4 v_color;
 out vec4 o_color;
 void main() {
@@ -294,7 +303,8 @@ void main() {
   float d2 = dot(p, p);
   if (d2 > 1.0) discard;
   float a = exp(-d2 * 3.5) * (1.0 - d2);
-  o_color = vec4(encodeSrgb(v_color.rgb * a), 0.0);
+  // Added as they are: many faint points sum to a haze, not to white.
+  o_color = vec4(v_color.rgb * a, 0.0);
 }
 )";
 
@@ -324,8 +334,10 @@ void main() {
   float r = length(v_corner);
   if (r >= 1.0) discard;
   float x = max(r - u_inner, 0.0) / max(1.0 - u_inner, 1e-3);
+  // Bright at the limb, a long soft tail outwards: two falloffs, no exponentials.
   float fade = (1.0 - x) * (1.0 - x);
-  float g = fade * (0.55 * exp(-x * 9.0) + 0.45 * exp(-x * 2.5));
+  float core = 1.0 / (1.0 + 14.0 * x);
+  float g = fade * (0.55 * core * core + 0.45 * fade);
   o_color = vec4(encodeSrgb(u_color * g), 0.0);
 }
 )";
@@ -335,7 +347,8 @@ void main() {
 const char* const kBackdropVertex = R"(
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  // On the far plane: drawn after the bodies, it shades only the pixels they leave.
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
@@ -348,7 +361,8 @@ void main() {
   vec2 uv = gl_FragCoord.xy / u_screen;
   float t = clamp(uv.y * 0.85 + (1.0 - abs(uv.x - 0.5) * 2.0) * 0.08, 0.0, 1.0);
   vec3 c = mix(u_bottom, u_top, t);
-  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  // Interleaved gradient noise: a dither that costs two fractions.
+  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";

@@ -10,13 +10,12 @@ namespace render {
 View stillView(const Still& s, SceneRenderer& scene, std::uint64_t preparation,
                std::vector<DrawItem>& items) {
   items.clear();
-  float reach = 0.0f;
   for (const StillBody& b : s.bodies) {
     const ModelParts& parts = scene.prepare(b.mesh, b.material, preparation);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), b.position);
-    // The axis leans towards the right (a turn about the view's forward axis), then the body
-    // turns about its own axis; a positive turn brings what was on its left to the front.
-    m = glm::rotate(m, glm::radians(-b.tilt), glm::vec3(0.0f, 0.0f, 1.0f));
+    // The north pole leans towards the viewer (a turn about world right), showing the northern
+    // side and a ring from above; then the body turns about its own axis.
+    m = glm::rotate(m, glm::radians(-b.tilt), glm::vec3(1.0f, 0.0f, 0.0f));
     m = glm::rotate(m, glm::radians(b.spin), glm::vec3(0.0f, 1.0f, 0.0f));
     m = glm::scale(m, glm::vec3(b.scale));
     DrawItem item;
@@ -27,23 +26,33 @@ View stillView(const Still& s, SceneRenderer& scene, std::uint64_t preparation,
     item.scale = b.scale;
     item.radius = parts.bound * b.scale;
     items.push_back(item);
-    // Glows and tails reach past the body but need not be framed whole.
-    const float body =
-        kBodyRadius * b.scale * (parts.ring ? parts.material->ringOuter : 1.0f) *
-        (parts.kind == ModelParts::Kind::Shell || parts.kind == ModelParts::Kind::Belt
-             ? parts.material->particleOuter
-             : 1.0f);
-    reach = std::max(reach, glm::length(b.position - s.target) + body);
   }
   const float yaw = glm::radians(s.yaw), pitch = glm::radians(s.pitch);
   const glm::vec3 forward{std::sin(yaw) * std::cos(pitch), -std::sin(pitch),
                           std::cos(yaw) * std::cos(pitch)};
   const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
   const glm::vec3 up = glm::cross(forward, right);
+  // Far enough back that every body fits across and up the picture, with a little margin.
+  // Glows and tails reach past their bodies but need not be framed whole.
   const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
-  const float halfFov = glm::radians(s.fov) * 0.5f;
-  const float narrowest = std::min(halfFov, std::atan(std::tan(halfFov) * aspect));
-  const float distance = s.distance > 0.0f ? s.distance : reach / std::sin(narrowest) * 1.06f;
+  const float tanY = std::tan(glm::radians(s.fov) * 0.5f), tanX = tanY * aspect;
+  float distance = s.distance;
+  if (distance <= 0.0f) {
+    for (const DrawItem& item : items) {
+      const ModelParts& parts = *item.parts;
+      float reach = kBodyRadius * item.scale;
+      if (parts.ring) reach *= parts.material->ringOuter;
+      if (parts.kind == ModelParts::Kind::Shell || parts.kind == ModelParts::Kind::Belt) {
+        reach *= parts.material->particleOuter;
+      }
+      const glm::vec3 d = item.center - s.target;
+      const float depth = glm::dot(d, forward);
+      const float across = std::abs(glm::dot(d, right)) + reach;
+      const float upward = std::abs(glm::dot(d, up)) + reach;
+      distance = std::max({distance, across / tanX - depth + reach, upward / tanY - depth + reach});
+    }
+    distance *= 1.08f;
+  }
   const glm::vec3 position = s.target - forward * distance;
   View view = makeView(position, glm::mat3(right, up, forward), false, s.fov, 1.0f,
                        distance * 0.02f, distance * 20.0f, s.width, s.height);
@@ -79,8 +88,7 @@ Texture renderStill(SceneRenderer& scene, const Still& s, int samples, std::uint
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (s.space) scene.drawBackdrop(view);
-  scene.draw(view, lights, items, 0.0f);
+  scene.draw(view, lights, items, 0.0f, s.space);
 
   // Resolved into a texture of its own, then mipmapped for the small sizes it is shown at.
   out.gl = makeTexture();

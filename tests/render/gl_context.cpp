@@ -24,9 +24,15 @@ struct Context {
       why = std::string("SDL cannot open the display: ") + SDL_GetError();
       return;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    if (glesContext()) {
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window = SDL_CreateWindow("orrery render test", 0, 0, 1280, 1280,
@@ -37,7 +43,8 @@ struct Context {
     }
     gl = SDL_GL_CreateContext(window);
     if (!gl) {
-      why = std::string("no GL 3.3 core context: ") + SDL_GetError();
+      why = std::string(glesContext() ? "no OpenGL ES 3.0 context: " : "no GL 3.3 core context: ") +
+            SDL_GetError();
       return;
     }
     SDL_GL_MakeCurrent(window, gl);
@@ -51,6 +58,11 @@ struct Context {
   }
 };
 }  // namespace
+
+bool glesContext() {
+  static const bool gles = std::getenv("ORRERY_TEST_GLES") != nullptr;
+  return gles;
+}
 
 bool glContext(std::string& why) {
   static Context context;

@@ -1,7 +1,8 @@
 #pragma once
 
-// A GL 3.3 core context for the renderer's tests: a hidden SDL window, made once for the
-// whole program. Where no display opens (no X server, no Xvfb) the tests that need it skip.
+// A GL 3.3 core context for the renderer's tests (OpenGL ES 3.0 with ORRERY_TEST_GLES set): a
+// hidden SDL window, made once for the whole program. Where no display opens (no X server, no
+// Xvfb) the tests that need it skip.
 
 #include <string>
 
@@ -9,6 +10,9 @@ namespace render_test {
 
 // True with the context current; false with `why` when none can be had.
 bool glContext(std::string& why);
+// Whether the context is OpenGL ES 3.0 (with ORRERY_TEST_GLES set), as Android and the web
+// have, rather than desktop GL 3.3 core.
+bool glesContext();
 
 }  // namespace render_test
 

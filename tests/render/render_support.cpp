@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/scene_file.hpp"
+#include "gl_context.hpp"
 #include "render/image.hpp"
 
 namespace render_test {
@@ -92,6 +93,7 @@ TestRenderer::TestRenderer(std::filesystem::path content, std::filesystem::path 
   o.content = std::move(content);
   o.assets = std::move(assets);
   o.samples = 4;
+  o.gles = glesContext();
   o.warn = [this](std::string_view line) { warnings.emplace_back(line); };
   renderer = std::make_unique<render::Renderer>(o);
   std::string error;
