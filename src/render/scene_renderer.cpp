@@ -417,7 +417,7 @@ const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_
         warn_("materials.json: \"" + m.name + "\" has no ring for a ringed sphere");
       }
     }
-  } else if (meshName == "ring") {
+  } else if (meshName == "ring" || meshName == "orbit") {
     if (m.particles > 0) {
       p.kind = ModelParts::Kind::Belt;
       particles(m.particleFlatten < 1.0f ? m.particleFlatten : 0.08f);
