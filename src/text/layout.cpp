@@ -207,8 +207,33 @@ std::u32string numberLabel(int n) {
   return std::u32string(s.begin(), s.end());
 }
 
+// Powers written "10^22" in the markup read as a raised exponent: the digits (and a minus) after
+// the caret become their superscript forms, which the interface's font has.
+std::string raiseExponents(std::string_view utf8) {
+  static const char* const kSuper[] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                       "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const bool minus = i + 2 < utf8.size() && utf8[i + 1] == '-' && utf8[i + 2] >= '0' && utf8[i + 2] <= '9';
+    const bool digit = i + 1 < utf8.size() && utf8[i + 1] >= '0' && utf8[i + 1] <= '9';
+    if (utf8[i] != '^' || !(digit || minus)) {
+      out += utf8[i];
+      continue;
+    }
+    ++i;
+    if (utf8[i] == '-') {
+      out += "\u207B";
+      ++i;
+    }
+    for (; i < utf8.size() && utf8[i] >= '0' && utf8[i] <= '9'; ++i) out += kSuper[utf8[i] - '0'];
+    --i;
+  }
+  return out;
+}
+
 void layoutMarkup(Layouter& out, std::string_view utf8, const Style& style) {
-  std::vector<Paragraph> paragraphs = parseMarkup(utf8);
+  std::vector<Paragraph> paragraphs = parseMarkup(raiseExponents(utf8));
   const float body = style.size;
   const float line = style.lineHeight * body;
   using Kind = Paragraph::Kind;

@@ -8,7 +8,7 @@
 // Markup (for reading panels and other long texts):
 //   "# Title" a heading, "## Part" a subheading, a blank line ends a paragraph, lines of one
 //   paragraph are joined by a space, "- item" a bulleted item, "1. item" a numbered item,
-//   "*emphasis*" italic, "**strong**" bold. Plain labels are laid out without markup.
+//   "*emphasis*" italic, "**strong**" bold, "10^22" a raised exponent. Plain labels are laid out without markup.
 //   A marker without its match is literal text ("2 * 3", "*" alone). Markers open before a
 //   non-space and close after one. Headings are 1.45 times the body size, subheadings 1.2
 //   times, both bold; paragraphs are 0.6 of a line apart, items of one list 0.25 of a line,

@@ -131,6 +131,16 @@ TEST(MarkupLayout, EmphasisTakesItsFaceAndUnmatchedStarsShow) {
             1);
 }
 
+TEST(MarkupLayout, PowersAfterACaretAreRaisedAndALoneCaretStays) {
+  const text::FontSet& fonts = texttest::uiFonts();
+  text::Block b = text::layout(fonts, "6.4 × 10^23 kg, 10^-3 m, a ^ b", 600, markupStyle());
+  std::u32string cps;
+  for (const auto& g : b.glyphs) cps += g.cp;
+  EXPECT_NE(cps.find(U"10\u00B2\u00B3"), std::u32string::npos);
+  EXPECT_NE(cps.find(U"10\u207B\u00B3"), std::u32string::npos);
+  EXPECT_EQ(std::count(cps.begin(), cps.end(), U'^'), 1);
+}
+
 TEST(MarkupLayout, BulletsHangAndTextIsIndented) {
   const text::FontSet& fonts = texttest::uiFonts();
   const std::string item = "- a long item that wraps onto a second line of its own";
