@@ -72,8 +72,8 @@ std::size_t depthOf(const json& j) {
 class Parser {
  public:
   Parser(const std::string& file, const json& root, const TemplateFiles& shared,
-         const std::filesystem::path& texts)
-      : file_(file), shared_(shared), texts_(texts) {
+         const std::filesystem::path& texts, const std::filesystem::path& assets)
+      : file_(file), shared_(shared), texts_(texts), assets_(assets) {
     if (!root.is_object())
       fail("", "a scene file holds one object, not " + std::string(typeName(root)));
     for (const auto& [key, _] : root.items()) {
@@ -297,12 +297,16 @@ class Parser {
     bool markupText = false;
     if (j.contains("text")) {
       const json& t = j["text"];
-      // {"file": "SCENE/NAME.md"}: a text of the content's texts folder, in markup.
+      // {"file": "SCENE/NAME.md"}: a text of the content's texts folder, in markup;
+      // {"asset": "NAME.md"}: one the build makes (the credits).
       if (t.is_object()) {
-        keys(t, place + "/text", {"file"});
-        if (!t.contains("file"))
-          fail(place + "/text", "a text from a file is {\"file\": \"SCENE/NAME.md\"}");
-        d.label = Label{textFile(t["file"], place + "/text/file"), Vec3(0.0f)};
+        keys(t, place + "/text", {"file", "asset"});
+        if (t.contains("file") == t.contains("asset"))
+          fail(place + "/text",
+               "a text from a file is {\"file\": \"SCENE/NAME.md\"} or {\"asset\": \"NAME.md\"}");
+        const std::string body = t.contains("file") ? textFile(t["file"], place + "/text/file")
+                                                    : assetText(t["asset"], place + "/text/asset");
+        d.label = Label{body, Vec3(0.0f)};
         markupText = true;
       } else {
         d.label = Label{text(t, place + "/text"), Vec3(0.0f)};
@@ -435,6 +439,22 @@ class Parser {
     if (texts_.empty()) fail(place, "texts are not available here");
     std::ifstream in(texts_ / p, std::ios::binary);
     if (!in) fail(place, "no text file " + inQuotes(rel) + " in " + texts_.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  // A text the build makes among its assets. The assets are not the content: where they are
+  // missing (a content check without a build) the scene still loads, with a note in its place.
+  std::string assetText(const json& j, const std::string& place) const {
+    const std::string rel = text(j, place);
+    const std::filesystem::path p(rel);
+    bool inside = !rel.empty() && p.is_relative();
+    for (const auto& part : p) inside = inside && part != "..";
+    if (!inside)
+      fail(place, "an asset text is a path inside the assets folder, such as \"credits.md\"");
+    std::ifstream in(assets_ / p, std::ios::binary);
+    if (assets_.empty() || !in) return "The credits are made when the app is built.";
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -734,6 +754,7 @@ class Parser {
   const json* objects_ = nullptr;
   std::shared_ptr<SceneDesc> scene_;
   std::filesystem::path texts_;
+  std::filesystem::path assets_;
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::size_t> pathIndex_;
   std::vector<PendingSlot> pendingSlots_;
@@ -757,10 +778,11 @@ std::string readFile(const std::filesystem::path& p) {
 
 std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
                                       const std::string& sceneName, const TemplateFiles& templates,
-                                      const std::filesystem::path& texts) {
+                                      const std::filesystem::path& texts,
+                                      const std::filesystem::path& assets) {
   try {
     const json root = readSceneJson(text, file);
-    return Parser(file, root, templates, texts).run(sceneName);
+    return Parser(file, root, templates, texts, assets).run(sceneName);
   } catch (const SceneFileError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -781,7 +803,8 @@ bool validSceneName(std::string_view name) {
   return true;
 }
 
-SceneLibrary::SceneLibrary(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+SceneLibrary::SceneLibrary(std::filesystem::path contentDir, std::filesystem::path assetDir)
+    : dir_(std::move(contentDir)), assets_(std::move(assetDir)) {}
 
 const TemplateFiles& SceneLibrary::templates() {
   if (!templates_) {
@@ -818,8 +841,8 @@ std::shared_ptr<const SceneDesc> SceneLibrary::load(std::string_view name) {
   if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
   if (!has(name)) throw SceneFileError("no scene named " + inQuotes(name) + " in " + dir_.string());
   const auto file = dir_ / "scenes" / (std::string(name) + ".json");
-  std::shared_ptr<const SceneDesc> scene =
-      parseScene(readFile(file), file.string(), std::string(name), templates(), dir_ / "texts");
+  std::shared_ptr<const SceneDesc> scene = parseScene(
+      readFile(file), file.string(), std::string(name), templates(), dir_ / "texts", assets_);
   cache_.emplace(std::string(name), scene);
   return scene;
 }

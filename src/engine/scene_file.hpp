@@ -39,12 +39,15 @@ using TemplateFiles = std::map<std::string, TemplateFile, std::less<>>;
 // that "textFile" paths are read from (none: a scene that names a text file fails).
 std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
                                       const std::string& sceneName, const TemplateFiles& templates,
-                                      const std::filesystem::path& texts = {});
+                                      const std::filesystem::path& texts = {},
+                                      const std::filesystem::path& assets = {});
 
 // The scenes and templates of a content folder.
 class SceneLibrary : public SceneSource {
  public:
-  explicit SceneLibrary(std::filesystem::path contentDir);
+  // `assetDir`: the build's assets, whose generated texts ({"asset": "credits.md"}) a scene
+  // may show; without it such a text reads as a short note.
+  explicit SceneLibrary(std::filesystem::path contentDir, std::filesystem::path assetDir = {});
 
   std::shared_ptr<const SceneDesc> scene(std::string_view name, std::string& error) override;
   // Throws SceneFileError naming the file, place and fault.
@@ -55,6 +58,7 @@ class SceneLibrary : public SceneSource {
  private:
   const TemplateFiles& templates();
   std::filesystem::path dir_;
+  std::filesystem::path assets_;
   std::map<std::string, std::shared_ptr<const SceneDesc>, std::less<>> cache_;
   std::optional<TemplateFiles> templates_;
 };

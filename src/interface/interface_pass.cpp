@@ -277,6 +277,17 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     drawText(o, inner, 1.0f);
     if (w.clip.w > 0.0f) r_.popClip();
   }
+  // While more text follows below, the bottom edge of a scrolling text fades into its panel.
+  if (w.scrollRoom - w.scrollOffset > 1.0f) {
+    constexpr int kSteps = 10;
+    const float band = std::min(44.0f * s, w.clip.h * 0.3f);
+    for (int i = 0; i < kSteps; ++i) {
+      const float t = (static_cast<float>(i) + 0.5f) / kSteps;
+      const float y = w.clip.y + band * static_cast<float>(i) / kSteps;
+      r_.panel(RectF{w.clip.x, y, w.clip.w, band / kSteps + 0.5f}, 0.0f,
+               alpha(hex(0x0B1028), 0.92f * (1.0f - t)), kClear, 0.0f, 0.0f);
+    }
+  }
   if (state.focused == &o) {
     const float g = 3.0f * s;
     const RectF ring{rect.x - g, rect.y - g, rect.w + 2 * g, rect.h + 2 * g};

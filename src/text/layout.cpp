@@ -215,7 +215,8 @@ std::string raiseExponents(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const bool minus = i + 2 < utf8.size() && utf8[i + 1] == '-' && utf8[i + 2] >= '0' && utf8[i + 2] <= '9';
+    const bool minus =
+        i + 2 < utf8.size() && utf8[i + 1] == '-' && utf8[i + 2] >= '0' && utf8[i + 2] <= '9';
     const bool digit = i + 1 < utf8.size() && utf8[i + 1] >= '0' && utf8[i + 1] <= '9';
     if (utf8[i] != '^' || !(digit || minus)) {
       out += utf8[i];

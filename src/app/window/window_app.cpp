@@ -482,6 +482,7 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   }
   drive::Options dopt;
   dopt.content = o.content;
+  dopt.assets = o.assets;
   dopt.settings = o.settings ? *o.settings : settingsPath();
   drive::Driver driver(dopt, std::cout, std::cerr);
   host.attach(driver);
