@@ -56,6 +56,7 @@ if(missing_packages)
 endif()
 
 # The tool's code as a library, so that the tests reach its pure functions.
+find_package(Threads REQUIRED)
 file(GLOB ASSET_TOOL_SOURCES CONFIGURE_DEPENDS tools/assets/*.cpp)
 list(REMOVE_ITEM ASSET_TOOL_SOURCES "${CMAKE_SOURCE_DIR}/tools/assets/main.cpp")
 add_library(orrery_asset_lib STATIC ${ASSET_TOOL_SOURCES})
