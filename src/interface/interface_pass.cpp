@@ -214,7 +214,9 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
       const engine::Rect screen{0.0f, 0.0f, 1e5f, 1e5f};
       r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, 0.4f}, kClear, 0.0f, 0.0f);
     }
-    r_.panel(rect, 16.0f * s, kGlass, kGlassBorder, std::max(1.0f, s), 22.0f * s);
+    // A reading panel is nearly opaque: the panels under it must not show through its text.
+    const Color fill = style == "reading" ? hex(0x0E1430, 0.96f) : kGlass;
+    r_.panel(rect, 16.0f * s, fill, kGlassBorder, std::max(1.0f, s), 22.0f * s);
   } else if (style == "strip") {
     r_.panel(rect, 0.0f, Color{0.01f, 0.02f, 0.06f, 0.78f}, kClear, 0.0f, 0.0f);
   } else if (style == "button" || style == "primary" || style == "row" || style == "tile" ||
