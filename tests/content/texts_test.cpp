@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/scene_file.hpp"
@@ -292,7 +293,20 @@ TEST(Texts, EveryReadingPanelOfEverySceneHasItsText) {
       if (have == files.end() || !have->second.count(panel.slot)) {
         report.add(scene + "/" + panel.slot,
                    "no content/texts/" + scene + "/" + panel.slot + ".md for " + panel.path);
+        continue;
       }
+      // The panel shows that text: its Text child carries the file, as the scene loads it.
+      std::ifstream in(kContent / "texts" / scene / (panel.slot + ".md"), std::ios::binary);
+      const std::string file((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      const std::string textPath = panel.path + "/Text";
+      std::vector<std::string> paths;
+      bool shown = false;
+      for (const auto& o : desc->objects) {
+        paths.push_back((o.parent ? paths[*o.parent] : std::string()) + "/" + o.name);
+        if (paths.back() == textPath) shown = o.label && o.label->text == file;
+      }
+      if (!shown) report.add(scene + "/" + panel.slot, panel.path + " does not show its text file");
     }
   }
   EXPECT_NO_FAULTS(report);
