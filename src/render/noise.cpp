@@ -1,5 +1,6 @@
 #include "render/noise.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render {

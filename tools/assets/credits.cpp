@@ -91,7 +91,10 @@ std::map<std::string, Licence> readLicences(const std::filesystem::path& file) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }
   std::map<std::string, Licence> out;
-  for (const auto& [key, v] : j.items()) {
+  for (const auto& item : j.items()) {
+    // Named, not bound: a lambda may not capture a structured binding (clang before 16).
+    const std::string& key = item.key();
+    const json& v = item.value();
     if (key.starts_with('_')) continue;
     const auto text = [&](const char* field) {
       if (!v.contains(field)) return std::string();
