@@ -295,7 +295,7 @@ IconAtlas makeIconAtlas() {
         const float value = std::clamp(0.5f - texels / (2.0f * atlas.spread), 0.0f, 1.0f);
         atlas.pixels[static_cast<std::size_t>(cy + y) * static_cast<std::size_t>(atlas.size) +
                      static_cast<std::size_t>(cx + x)] =
-            static_cast<std::uint8_t>(value * 255.0f + 0.5f);
+            static_cast<std::uint8_t>(std::lround(value * 255.0f));
       }
     }
   }

@@ -18,7 +18,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 std::uint8_t toByte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 float encodeSrgb(float v) {
   v = std::clamp(v, 0.0f, 1.0f);

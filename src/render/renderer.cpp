@@ -36,7 +36,7 @@ namespace {
 constexpr std::size_t kTextureBudget = 256u << 20;
 
 std::uint8_t byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 void bytes(Color c, float opacity, std::uint8_t out[4]) {
   out[0] = byte(c.r);

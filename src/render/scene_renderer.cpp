@@ -461,7 +461,7 @@ const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_
   }
   resolveTextures(p);
   p.preparedIn = preparation;
-  return byMaterial.emplace(std::string(materialName), std::move(p)).first->second;
+  return byMaterial.emplace(std::string(materialName), p).first->second;
 }
 
 // Software rasterisers pay for every triangle: as few as keep the outline round to about a
