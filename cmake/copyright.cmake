@@ -153,10 +153,11 @@ if(EXISTS "${CREDITS}")
     message(FATAL_ERROR "${CREDITS}: expected a list of credit records")
   endif()
   string(APPEND doc "
-Files: ${ASSETS}/credits.json
+Files: ${ASSETS}/credits.json ${ASSETS}/credits.md
 Copyright: ${year} The Orrery developers
 License: GPL-3+
-Comment: The asset build's list of where each shipped asset comes from.
+Comment: The asset build's list of where each shipped asset comes from, as data and as the
+ text the app's credits panel shows.
 ")
   string(JSON count LENGTH "${json}")
   if(count GREATER 0)
