@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/scene_desc.hpp"
@@ -18,7 +19,10 @@ struct Finding {
   std::string place;
   std::string what;
   bool operator==(const Finding&) const = default;
-  auto operator<=>(const Finding&) const = default;
+  // Spelled out: the web build's standard library has no three-way comparison of strings.
+  bool operator<(const Finding& o) const {
+    return std::tie(file, place, what) < std::tie(o.file, o.place, o.what);
+  }
 };
 using Findings = std::vector<Finding>;
 
