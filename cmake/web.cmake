@@ -76,7 +76,8 @@ target_compile_definitions(orrery_drive PRIVATE ORRERY_PACKAGE_ID="${ORRERY_PACK
 
 # `orrery drive` under Node, on the real file system: the headless tour proves the engine and
 # the behaviours behave in wasm as they do natively (scripts/web-test.sh runs it).
-add_executable(orrery_node src/app/main.cpp src/app/check.cpp)
+file(GLOB WEB_CHECK_SOURCES CONFIGURE_DEPENDS src/app/check/*.cpp)
+add_executable(orrery_node src/app/main.cpp src/app/check.cpp ${WEB_CHECK_SOURCES})
 target_link_libraries(orrery_node PRIVATE orrery_drive ${ORRERY_BEHAVIOURS} orrery_headless
   orrery_measure orrery_text orrery_paths orrery_engine)
 target_compile_definitions(orrery_node PRIVATE ORRERY_VERSION="${PROJECT_VERSION}")
