@@ -44,7 +44,14 @@ foreach(dir ${TEST_AREAS})
     ${ORRERY_BEHAVIOURS} orrery_headless orrery_engine GTest::gtest GTest::gtest_main
     Threads::Threads)
   # Parameterised cases are named by their generators; the values stay out of the names.
-  gtest_discover_tests(orrery_${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  if(area STREQUAL "render" OR area STREQUAL "window")
+    # Windows of one display that overlap may lose each other's pixels on a read-back: the
+    # tests that draw and read take the display in turn.
+    gtest_discover_tests(orrery_${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES RESOURCE_LOCK display)
+  else()
+    gtest_discover_tests(orrery_${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
 endforeach()
 
 # The shell's tests also exercise the desktop back ends, and the JNI bridge inside a JVM of their
