@@ -6,6 +6,7 @@
 
 #include "app/check.hpp"
 #include "app/drive/driver.hpp"
+#include "app/monkey/monkey.hpp"
 #ifdef ORRERY_WINDOW
 #include "app/window/window_app.hpp"
 #endif
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage(std::cerr, 2);
   const std::string command = argv[1];
   if (command == "drive") return drive::driveMain(argc - 2, argv + 2, defaultContent(argv[0]));
+  if (command == "monkey") return monkey::monkeyMain(argc - 2, argv + 2, defaultContent(argv[0]));
   if (command == "check") return orrery::checkMain(argc - 2, argv + 2, defaultContent(argv[0]));
   if (command == "--help" || command == "-h" || command == "help") return usage(std::cout, 0);
   std::cerr << "orrery: unknown command \"" << command << "\"\n";
