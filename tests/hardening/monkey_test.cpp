@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -44,6 +45,27 @@ TEST(Monkey, TheSameSeedPlaysTheSameRunAndVisitsTheScenes) {
 
   const monkey::Report other = monkey::run(options(1235, 2000));
   EXPECT_NE(other.trace, a.trace);
+}
+
+// What the monkey played is a script the driver replays to the same scenes and the same end.
+TEST(Monkey, ItsScriptReplaysThroughTheDriver) {
+  std::ostringstream script;
+  monkey::Options o = options(77, 1500);
+  o.script = &script;
+  const monkey::Report r = monkey::run(o);
+  const auto replay = testing_support::drive(script.str() + "events\nscene\n");
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  const auto& events = replay.events();
+  std::map<std::string, std::uint64_t> scenes;
+  std::uint64_t starts = 0;
+  for (const auto& line : testing_support::ofKind(events, "loaded")) ++scenes[line["scene"]];
+  std::istringstream lines(script.str());
+  for (std::string l; std::getline(lines, l);) {
+    if (l.rfind("start ", 0) == 0) ++scenes[l.substr(6)], ++starts;
+  }
+  EXPECT_EQ(scenes, r.scenes);
+  EXPECT_EQ(starts, r.launches);
+  EXPECT_EQ(testing_support::ofKind(events, "fault").size(), r.faultCount);
 }
 
 TEST(Monkey, AFaultIsReportedWithTheEventThatCausedIt) {

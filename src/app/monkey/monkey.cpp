@@ -1,6 +1,7 @@
 #include "app/monkey/monkey.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -126,7 +127,8 @@ void print(const Report& r, std::ostream& out) {
 namespace {
 
 int usage(std::ostream& out, int status) {
-  out << "usage: orrery monkey [--seed S] [--events N] [--minutes M] [--content DIR]\n";
+  out << "usage: orrery monkey [--seed S] [--events N] [--minutes M] [--content DIR] [--script "
+         "FILE]\n";
   return status;
 }
 
@@ -144,6 +146,7 @@ int monkeyMain(int argc, char** argv, const std::filesystem::path& defaultConten
   Options options;
   options.content = defaultContent;
   options.progress = &std::cout;
+  std::ofstream script;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") return usage(std::cout, 0);
@@ -166,6 +169,13 @@ int monkeyMain(int argc, char** argv, const std::filesystem::path& defaultConten
       options.minutes = m;
     } else if (a == "--content") {
       options.content = v;
+    } else if (a == "--script") {
+      script.open(v);
+      if (!script) {
+        std::cerr << "orrery monkey: cannot write " << v << ": " << std::strerror(errno) << "\n";
+        return 2;
+      }
+      options.script = &script;
     } else {
       return usage(std::cerr, 2);
     }

@@ -19,6 +19,8 @@ struct Options {
   std::filesystem::path assets;  // the fonts the layout measures with
   // Where the per-minute figures go as they come (nullptr: nowhere).
   std::ostream* progress = nullptr;
+  // Where every driver line played goes, as a script `orrery drive` replays (nullptr: nowhere).
+  std::ostream* script = nullptr;
 };
 
 // A fault the reader's input brought about, with the event that caused it.

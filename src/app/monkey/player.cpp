@@ -67,6 +67,7 @@ Player::SettingsDir::~SettingsDir() {
 
 Player::Player(const Options& options, Report& report)
     : report_(report),
+      script_(options.script),
       random_(options.seed),
       quiet_(nullptr),
       driver_(driveOptions(options, settings_.path), quiet_, quiet_),
@@ -75,6 +76,7 @@ Player::Player(const Options& options, Report& report)
 void Player::run(const std::string& line, int frames) {
   lines_.push_back(line);
   report_.trace = mix(report_.trace, line);
+  if (script_) *script_ << line << '\n';
   report_.frames += static_cast<std::uint64_t>(frames);
   driver_.execute(line);
 }
@@ -99,15 +101,8 @@ void Player::launch() {
     }
     // The menu's first frame starts what lives across loads (music, advertising), as it would
     // have before the reader went anywhere; then the app goes there as a scene changer would.
-    // No driver command loads a scene in a running app, hence the engine's own call, which the
-    // trace keeps as a comment.
     run("frame", 1);
-    if (scene != "MainMenuFinal") {
-      lines_.push_back("# load " + scene);
-      report_.trace = mix(report_.trace, lines_.back());
-      ++report_.frames;
-      driver_.runFrame(driver_.dt, [&](engine::World& w) { w.loadScene(scene); });
-    }
+    if (scene != "MainMenuFinal") run("load " + scene, 1);
   }
   collect("MainMenuFinal");
 }
@@ -208,7 +203,11 @@ bool Player::freeSpot(glm::vec2& at, bool preferModels) {
     }
   }
   for (int tries = 0; tries < 8; ++tries) {
-    const glm::vec2 p(random_.real(0.0f, screen.x), random_.real(0.0f, screen.y));
+    // One draw a statement: the order in which a call's arguments are worked out is the
+    // compiler's choice, and the seed must play the same run whichever compiler built it.
+    const float x = random_.real(0.0f, screen.x);
+    const float y = random_.real(0.0f, screen.y);
+    const glm::vec2 p(x, y);
     if (free(p)) {
       at = p;
       return true;
@@ -233,7 +232,8 @@ void Player::pinch() {
   if (!freeSpot(centre, random_.chance(0.5))) return wait();
   const float apart = random_.real(60.0f, 320.0f);
   // Apart or together, a few pixels a frame, about a slant of the screen.
-  const float step = random_.real(2.0f, 18.0f) * (random_.chance(0.5) ? 1.0f : -1.0f);
+  const float speed = random_.real(2.0f, 18.0f);
+  const float step = random_.chance(0.5) ? speed : -speed;
   const float angle = random_.real(0.0f, 3.14159265f);
   const glm::vec2 axis(std::cos(angle), std::sin(angle));
   const int moves = random_.between(2, 6);

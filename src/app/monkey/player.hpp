@@ -52,6 +52,7 @@ class Player {
   };
 
   Report& report_;
+  std::ostream* script_;
   Random random_;
   SettingsDir settings_;
   std::ostream quiet_;
