@@ -39,3 +39,24 @@ function(orrery_hardening_join)
   endif()
 endfunction()
 cmake_language(DEFER CALL orrery_hardening_join)
+
+# The fuzz targets (fuzz/NAME_fuzz.cpp -> orrery_fuzz_NAME), each with the shipped content and
+# fonts, and its seed corpus in fuzz/corpus/NAME/.
+function(orrery_fuzz_targets)
+  if(NOT ORRERY_FUZZ)
+    return()
+  endif()
+  file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(source ${FUZZ_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${name})
+    add_executable(orrery_fuzz_${name} ${source})
+    target_link_libraries(orrery_fuzz_${name} PRIVATE orrery_drive ${ORRERY_BEHAVIOURS}
+      orrery_headless orrery_measure orrery_text orrery_engine)
+    target_link_options(orrery_fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(orrery_fuzz_${name} PRIVATE
+      ORRERY_CONTENT_DIR="${ORRERY_CONTENT_DIR}" ORRERY_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+    add_dependencies(orrery_fuzz_${name} orrery_fonts)
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL orrery_fuzz_targets)
