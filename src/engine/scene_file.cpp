@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
@@ -33,7 +34,7 @@ std::string inQuotes(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
-std::string syntaxMessage(const json::parse_error& e) {
+std::string syntaxMessage(const json::exception& e) {
   std::string what = e.what();
   const auto close = what.find("] ");
   if (what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
@@ -45,7 +46,7 @@ std::string syntaxMessage(const json::parse_error& e) {
 json parseJson(std::string_view text, const std::string& file) {
   try {
     return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
     throw SceneFileError(file + ": " + syntaxMessage(e));
   }
 }
@@ -193,7 +194,10 @@ class Parser {
 
   float number(const json& j, const std::string& place) const {
     if (!j.is_number()) fail(place, "expected a number, found " + std::string(typeName(j)));
-    return j.get<float>();
+    // Beyond a float's range the value would be an infinity, and every sum after it one too.
+    const double v = j.get<double>();
+    if (!(std::abs(v) <= std::numeric_limits<float>::max())) fail(place, "the number is too large");
+    return static_cast<float>(v);
   }
   Vec3 point(const json& j, const std::string& place) const {
     if (!j.is_array() || j.size() != 3) fail(place, "expected a list of three numbers");

@@ -105,7 +105,8 @@ void Driver::warn(const std::string& message) {
 }
 
 void Driver::print(const Json& j) {
-  out_ << j.dump() << "\n";
+  // A script's words are not always UTF-8; JSON lines are, with U+FFFD for a bad byte.
+  out_ << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
 engine::World& Driver::world() {

@@ -99,7 +99,8 @@ void SettingsFile::setInt(const std::string& key, int value) {
 int SettingsFile::write() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
-  const std::string text = j.dump(2) + "\n";
+  // A key that is not UTF-8 is written with U+FFFD for its bad bytes: JSON holds no other.
+  const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
