@@ -111,25 +111,45 @@ void writeScript(const std::string& path, const std::string& text) {
 TEST(SettingsUnderFaults, KilledWhileWritingMutedTheFileHoldsTheOldOrTheNewValue) {
   TempDir dir;
   const std::string settings = dir.file("settings.json");
-  writeScript(settings, "{\"Muted\": 0}\n");
   // Muted toggles for as long as the run lasts, through the setting command and through the
-  // settings panel's music control; each toggle rewrites the file.
-  std::string script = "start MainMenuFinal\nframe\n";
+  // settings panel's music control; each toggle rewrites the file. The first line needs no
+  // run, so that its write marks the end of the launch.
+  std::string script = "setting Muted 1\nstart MainMenuFinal\nframe\n";
   for (int i = 0; i < 4000; ++i) {
     script += i % 3 == 2 ? "press Settings.MusicToAllScenes\n"
-                         : "setting Muted " + std::to_string((i + 1) % 2) + "\n";
+                         : "setting Muted " + std::to_string(i % 2) + "\n";
   }
   writeScript(dir.file("toggle.drive"), script);
+  const std::vector<std::string> args{"--settings", settings, dir.file("toggle.drive")};
+
+  // How long a launch takes to its first write on this build (a sanitizer build starts ten
+  // times slower), so that the kills land around and among the writes.
+  writeScript(settings, "{\"Muted\": 0}\n");
+  const auto spawned = std::chrono::steady_clock::now();
+  Child first = spawnDrive(args);
+  ASSERT_GT(first.pid, 0);
+  ::close(first.out);
+  ::close(first.err);
+  while (mutedIn(settings) != 1 &&
+         std::chrono::steady_clock::now() - spawned < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const auto launch = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - spawned);
+  ::kill(first.pid, SIGKILL);
+  ::waitpid(first.pid, nullptr, 0);
+  ASSERT_EQ(mutedIn(settings), 1) << "no write within 20 s of the launch";
 
   std::mt19937_64 random(20240611);
+  const auto earliest = launch * 8 / 10;
+  const auto span = launch / 2 + std::chrono::milliseconds(40);
   int kills = 0, sawMuted = 0, sawUnmuted = 0;
   for (int round = 0; kills < 500 && round < 2000; ++round) {
-    Child c = spawnDrive({"--settings", settings, dir.file("toggle.drive")});
+    Child c = spawnDrive(args);
     ASSERT_GT(c.pid, 0);
     ::close(c.out);
     ::close(c.err);
-    // Anywhere from before the first write to deep into the toggling.
-    const auto delay = std::chrono::microseconds(random() % 60'000);
+    const auto delay = earliest + std::chrono::microseconds(random() % span.count());
     std::this_thread::sleep_for(delay);
     ::kill(c.pid, SIGKILL);
     int status = 0;
