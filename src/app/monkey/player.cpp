@@ -1,8 +1,8 @@
 #include "app/monkey/player.hpp"
 
 #include <stdlib.h>
-#include <cmath>
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/camera.hpp"
@@ -25,6 +25,7 @@ drive::Options driveOptions(const Options& o, const std::filesystem::path& setti
 constexpr std::uint64_t kRelaunchEvery = 1000;
 
 // FNV-1a, 64 bits: a digest that is the same on every machine.
+constexpr std::uint64_t kDigestStart = 0xcbf29ce484222325ull;
 std::uint64_t mix(std::uint64_t h, const std::string& s) {
   for (const unsigned char c : s) {
     h ^= c;
@@ -71,7 +72,9 @@ Player::Player(const Options& options, Report& report)
       random_(options.seed),
       quiet_(nullptr),
       driver_(driveOptions(options, settings_.path), quiet_, quiet_),
-      sceneNames_(driver_.scenes().sceneNames()) {}
+      sceneNames_(driver_.scenes().sceneNames()) {
+  report_.trace = kDigestStart;
+}
 
 void Player::run(const std::string& line, int frames) {
   lines_.push_back(line);
