@@ -27,7 +27,8 @@ std::filesystem::path defaultContent(const char* argv0) {
 
 int usage(std::ostream& out, int status) {
   out << "usage: orrery drive [--content DIR] [--settings FILE] [--package ID] [SCRIPT]\n"
-         "       orrery check [--content DIR]\n";
+         "       orrery check [--content DIR]\n"
+         "       orrery monkey [--seed S] [--events N] [--minutes M] [--content DIR]\n";
   return status;
 }
 
