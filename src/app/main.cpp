@@ -6,6 +6,7 @@
 #include "app/check.hpp"
 #include "app/drive/driver.hpp"
 #include "app/paths.hpp"
+#include "app/monkey/monkey.hpp"
 #ifdef ORRERY_WINDOW
 #include "app/window/window_app.hpp"
 #endif
@@ -14,9 +15,10 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "usage: orrery [--size WxH] [--fullscreen] [--no-ads] [--script FILE] [--content DIR]\n"
-         "              [--settings FILE]\n"
+         "              [--assets DIR] [--settings FILE]\n"
          "       orrery drive [--content DIR] [--settings FILE] [--package ID] [SCRIPT]\n"
-         "       orrery check [--content DIR]\n"
+         "       orrery check [--content DIR] [--assets DIR]\n"
+         "       orrery monkey [--seed S] [--events N] [--minutes M] [--content DIR]\n"
          "       orrery --help | --version\n";
 }
 
@@ -30,6 +32,8 @@ int help() {
          "  drive            run the app without a window from a script of commands (standard\n"
          "                   input when no SCRIPT is given), printing what happens as JSON lines\n"
          "  check            load every scene of the content and report each fault\n"
+         "  monkey           play random reader input over every scene, headless, and report\n"
+         "                   every fault; a seed (--seed) replays a run exactly\n"
          "\n"
          "Options:\n"
          "  --size WxH       the window's size in pixels, e.g. 1280x720\n"
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   if (command == "drive") return drive::driveMain(argc - 2, argv + 2, orrery::contentDir());
+  if (command == "monkey") return monkey::monkeyMain(argc - 2, argv + 2, orrery::contentDir());
   if (command == "check") return orrery::checkMain(argc - 2, argv + 2, orrery::contentDir());
   if (command == "--help" || command == "-h" || command == "help") return help();
   if (command == "--version") {

@@ -51,7 +51,11 @@ void wait(Driver& d, const Args& a) {
   a.expect(1, 1);
   const float seconds = a.number(1, "SECONDS");
   if (seconds < 0.0f || seconds > 3600.0f) throw DriveError("wait: SECONDS is from 0 to 3600");
-  const int frames = static_cast<int>(std::ceil(seconds / d.dt));
+  // With no frame time, or one so short that the frames would not fit a count, the wait would
+  // never end.
+  const float count = std::ceil(seconds / d.dt);
+  if (seconds > 0.0f && !(count <= 1e7f)) throw DriveError("wait: the frame time is too short");
+  const int frames = seconds > 0.0f ? static_cast<int>(count) : 0;
   d.world();
   for (int i = 0; i < frames; ++i) d.runFrame(d.dt);
 }
