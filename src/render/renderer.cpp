@@ -20,6 +20,7 @@
 #include "render/scene_renderer.hpp"
 #include "render/still.hpp"
 #include "render/textures.hpp"
+#include "render/trace.hpp"
 #include "render/ui_batch.hpp"
 
 namespace render {
@@ -28,6 +29,13 @@ Color hex(std::uint32_t rgb, float alpha) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
           static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
           alpha};
+}
+
+bool isSoftwareRenderer(std::string_view renderer) {
+  for (const std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"}) {
+    if (renderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -176,9 +184,15 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
   if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
 
-  if (!d.scene.init(d.options.gles, error)) return false;
-  if (!d.ui.init(d.options.gles, error)) return false;
-
+  {
+    TraceSection t("scene programs");
+    if (!d.scene.init(d.options.gles, error)) return false;
+  }
+  {
+    TraceSection t("interface program");
+    if (!d.ui.init(d.options.gles, error)) return false;
+  }
+  TraceSection atlasTrace("glyph atlas");
   d.atlas = std::make_unique<text::Atlas>(fonts);
   // The letters of most labels, ready before the first frame asks for them.
   for (const text::Face face : {text::Face::Regular, text::Face::Bold}) {
@@ -272,7 +286,10 @@ void Renderer::prepare(const engine::World& world) {
   d.textures.beginPreparation();
   std::set<std::string, std::less<>> wanted;
   world.forEachObject([&](engine::Object& o) {
-    if (o.model) d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+    if (o.model) {
+      TraceSection t(o.model->material);
+      d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+    }
     if (o.image && !isStyleName(o.image->picture) && !d.icons.find(o.image->picture)) {
       wanted.insert(o.image->picture);
     }
@@ -285,6 +302,7 @@ void Renderer::prepare(const engine::World& world) {
     }
   });
   for (const std::string& name : wanted) {
+    TraceSection t(name);
     if (!d.ensurePicture(name)) d.missingPictures.insert(name);
   }
   d.textures.trim(kTextureBudget);
