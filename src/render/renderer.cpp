@@ -438,7 +438,7 @@ void Renderer::panel(RectF r, float radius, Color fill, Color border, float bord
     q.x1 = x1;
     q.y0 = y0;
     q.y1 = y1;
-    d.ui.add(q, UiProgram::Shapes, 0, clip);
+    d.ui.add(q, UiProgram::Panel, 0, clip);
     return;
   }
   const auto band = [&](float bx0, float by0, float bx1, float by1) {
@@ -446,7 +446,7 @@ void Renderer::panel(RectF r, float radius, Color fill, Color border, float bord
     q.x1 = bx1;
     q.y0 = by0;
     q.y1 = by1;
-    d.ui.add(q, UiProgram::Shapes, 0, clip);
+    d.ui.add(q, UiProgram::Panel, 0, clip);
   };
   band(x0, iy1, x1, y1);    // top
   band(x0, y0, x1, iy0);    // bottom
@@ -498,7 +498,7 @@ void Renderer::icon(std::string_view name, RectF r, Color color) {
   bytes(color, d.opacity, q.color);
   q.params[0] = 2.0f * d.icons.spread * side / static_cast<float>(d.icons.cell);
   q.mode = 1.0f;
-  d.ui.add(q, UiProgram::Shapes, 0, d.clip());
+  d.ui.add(q, UiProgram::Sdf, 0, d.clip());
 }
 
 bool Renderer::hasPicture(std::string_view name) const {
@@ -583,8 +583,10 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   q.params[1] = box.h * 0.5f;
   q.params[2] = round ? box.w * 0.5f : 0.0f;
   q.params[3] = p->premultiplied ? 1.0f : 0.0f;
-  q.mode = 0.0f;
-  d.ui.add(q, UiProgram::Picture, p->texture, d.clip());
+  // A small picture shares the panels' batches; a large one, where pixels count, its own.
+  const bool large = box.w * box.h > 256.0f * 256.0f;
+  q.mode = large ? 0.0f : 1.0f;
+  d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, d.clip());
 }
 
 void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
@@ -616,7 +618,7 @@ void Renderer::text(const text::Block& block, float x, float top, Color color, C
     q.params[0] = 2.0f * spread * s;
     // The outline cannot reach past what the field holds.
     q.params[1] = std::clamp(outlineWidth, 0.0f, spread * s * 0.9f);
-    d.ui.add(q, UiProgram::Shapes, 0, clip);
+    d.ui.add(q, UiProgram::Sdf, 0, clip);
   }
 }
 

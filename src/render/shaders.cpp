@@ -431,18 +431,24 @@ void main() {
   "  return top + bottom * (1.0 - top.a);\n"                           \
   "}\n"
 
-// Rounded panels with border and shadow, and distance-field glyphs and icons with an outline;
-// `u_uvScale` turns the glyphs' and icons' texel coordinates into texture coordinates of the one
-// texture they lie in.
-const char* const kUiFragment = ORRERY_GLSL_UI_COMMON R"(
-uniform vec2 u_uvScale;
+// Rounded panels with border and shadow, and small pictures, which are clipped to a rounded
+// rectangle (a circle when round) and usually sit on panels, so they share the panels'
+// batches. A panel reads the texture too, a 1x1 white one through a nearest sampler when its
+// batch has no picture: every pixel runs both branches on a software rasteriser.
+const char* const kUiPanelFragment = ORRERY_GLSL_UI_COMMON R"(
 void main() {
-  if (v_mode == 0) {
+  vec2 half_ = v_params.xy;
+  float radius = min(v_params.z, min(half_.x, half_.y));
+  float d = roundBox(v_local, half_, radius);
+  float inside = clamp(0.5 - d, 0.0, 1.0);
+  vec4 texel = texture(u_texture, v_uv);
+  if (v_mode == 1) {
+    // Pictures of files carry straight alpha; the renderer's own stills come premultiplied.
+    vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
+    color.rgb *= v_color.rgb;
+    o_color = color * v_color.a * inside;
+  } else {
     // Panel: fill, a border along the inside of the edge, a soft shadow below it.
-    vec2 half_ = v_params.xy;
-    float radius = min(v_params.z, min(half_.x, half_.y));
-    float d = roundBox(v_local, half_, radius);
-    float inside = clamp(0.5 - d, 0.0, 1.0);
     float border = v_params.w > 0.0 ? inside * clamp(d + v_params.w + 0.5, 0.0, 1.0) : 0.0;
     vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a) * inside;
     vec4 edge = vec4(v_color2.rgb * v_color2.a, v_color2.a) * border;
@@ -454,21 +460,27 @@ void main() {
       panel = over(panel, vec4(0.0, 0.0, 0.0, shadow));
     }
     o_color = panel;
-  } else {
-    // Distance-field shapes: the value is 0.5 on the edge; params.x turns it into pixels.
-    float value = texture(u_texture, v_uv * u_uvScale).r;
-    float d = (value - 0.5) * v_params.x;
-    float fill = clamp(d + 0.5, 0.0, 1.0);
-    float outline = v_params.y > 0.0 ? clamp(d + v_params.y + 0.5, 0.0, 1.0) : 0.0;
-    vec4 top = vec4(v_color.rgb * v_color.a, v_color.a) * fill;
-    vec4 under = vec4(v_color2.rgb * v_color2.a, v_color2.a) * outline;
-    o_color = over(top, under);
   }
 }
 )";
 
-// A picture, clipped to a rounded rectangle (a circle when round). Pictures of files carry
-// straight alpha; the renderer's own stills come premultiplied.
+// Distance-field glyphs and icons with an outline: the value is 0.5 on the edge, params.x turns
+// it into pixels. `u_uvScale` turns their texel coordinates into texture coordinates of the one
+// texture they lie in.
+const char* const kUiSdfFragment = ORRERY_GLSL_UI_COMMON R"(
+uniform vec2 u_uvScale;
+void main() {
+  float value = texture(u_texture, v_uv * u_uvScale).r;
+  float d = (value - 0.5) * v_params.x;
+  float fill = clamp(d + 0.5, 0.0, 1.0);
+  float outline = v_params.y > 0.0 ? clamp(d + v_params.y + 0.5, 0.0, 1.0) : 0.0;
+  vec4 top = vec4(v_color.rgb * v_color.a, v_color.a) * fill;
+  vec4 under = vec4(v_color2.rgb * v_color2.a, v_color2.a) * outline;
+  o_color = over(top, under);
+}
+)";
+
+// A large picture (a picture view): as a small one, without the panels' branch.
 const char* const kUiPictureFragment = ORRERY_GLSL_UI_COMMON R"(
 void main() {
   vec4 texel = texture(u_texture, v_uv);

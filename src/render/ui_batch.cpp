@@ -13,11 +13,12 @@ bool UiBatch::init(bool gles, std::string& error) {
     const char* vertex;
     const char* fragment;
   };
-  const Source sources[3] = {
+  const Source sources[kPrograms] = {
       {"interface flat", shaders::kUiFlatVertex, shaders::kUiFlatFragment},
-      {"interface", shaders::kUiVertex, shaders::kUiFragment},
+      {"interface panel", shaders::kUiVertex, shaders::kUiPanelFragment},
+      {"interface text", shaders::kUiVertex, shaders::kUiSdfFragment},
       {"interface picture", shaders::kUiVertex, shaders::kUiPictureFragment}};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kPrograms; ++i) {
     Program& p = programs_[i];
     p.gl = makeProgram(sources[i].name, sources[i].vertex, sources[i].fragment, gles, error);
     if (!p.gl) return false;
@@ -28,6 +29,23 @@ bool UiBatch::init(bool gles, std::string& error) {
     p.uvScale = glGetUniformLocation(p.gl.id(), "u_uvScale");
   }
   glUseProgram(0);
+  white_ = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, white_.id());
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  ++glCounts().textureUploads;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLuint sampler = 0;
+  glGenSamplers(1, &sampler);
+  ++glCounts().objects;
+  nearest_ = GlObject(GlKind::Sampler, sampler);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   vertexArray_ = makeVertexArray();
   vertexBuffer_ = makeBuffer();
   indexBuffer_ = makeBuffer();
@@ -82,8 +100,14 @@ void UiBatch::add(const UiQuad& q, UiProgram program, GLuint picture, const Scis
   const std::size_t n = commands_.size();
   for (std::size_t k = 0; k < n; ++k) {
     Command& c = commands_[n - 1 - k];
-    if (c.program == program && c.clip == clip &&
-        (program != UiProgram::Picture || c.picture == picture)) {
+    // Panels join a batch of panels whatever picture it holds; a picture joins one holding it
+    // or (the panels' program) none yet.
+    const bool fits = program == UiProgram::Picture ? c.picture == picture
+                      : program == UiProgram::Panel
+                          ? picture == 0 || c.picture == 0 || c.picture == picture
+                          : true;
+    if (c.program == program && c.clip == clip && fits) {
+      if (picture != 0) c.picture = picture;
       joins = &c;
       break;
     }
@@ -161,7 +185,7 @@ void UiBatch::flush(GLuint shapes, int shapesWidth, int shapesHeight) {
     glUseProgram(p.gl.id());
     glUniform2f(p.screen, static_cast<float>(width_), static_cast<float>(height_));
     if (p.uvScale >= 0) {
-      const bool texels = &p == &programs_[static_cast<int>(UiProgram::Shapes)];
+      const bool texels = &p == &programs_[static_cast<int>(UiProgram::Sdf)];
       glUniform2f(p.uvScale, texels ? 1.0f / static_cast<float>(std::max(shapesWidth, 1)) : 1.0f,
                   texels ? 1.0f / static_cast<float>(std::max(shapesHeight, 1)) : 1.0f);
     }
@@ -172,7 +196,7 @@ void UiBatch::flush(GLuint shapes, int shapesWidth, int shapesHeight) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
-  GLuint bound = 0;
+  GLuint bound = 0, sampler = 0;
   const Program* used = nullptr;
   Scissor current;
   glDisable(GL_SCISSOR_TEST);
@@ -182,12 +206,20 @@ void UiBatch::flush(GLuint shapes, int shapesWidth, int shapesHeight) {
       glUseProgram(p.gl.id());
       used = &p;
     }
-    const GLuint texture = c.program == UiProgram::Picture  ? c.picture
-                           : c.program == UiProgram::Shapes ? shapes
-                                                            : bound;
+    GLuint texture = bound, wantSampler = 0;
+    if (c.program == UiProgram::Sdf) {
+      texture = shapes;
+    } else if (c.program != UiProgram::Flat) {
+      texture = c.picture ? c.picture : white_.id();
+      wantSampler = c.picture ? 0 : nearest_.id();
+    }
     if (texture != bound) {
       glBindTexture(GL_TEXTURE_2D, texture);
       bound = texture;
+    }
+    if (wantSampler != sampler) {
+      glBindSampler(0, wantSampler);
+      sampler = wantSampler;
     }
     if (!(c.clip == current)) {
       if (c.clip.on) {
@@ -202,6 +234,7 @@ void UiBatch::flush(GLuint shapes, int shapesWidth, int shapesHeight) {
                    reinterpret_cast<const void*>(c.first * 6 * sizeof(std::uint32_t)));
     ++drawCalls_;
   }
+  if (sampler) glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

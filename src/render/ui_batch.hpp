@@ -4,11 +4,11 @@
 // of the frame in as few draw calls as the pictures and clips allow.
 //
 // Each kind of primitive has a program of its own: a software rasteriser runs every branch of a
-// shader for every pixel, so one program for all of them would make each pixel of a full-screen
-// dim pay for a panel's distance field, a glyph's and a picture's texture reads. Plain fills
-// (dims, strips, the inside of a large panel) take the cheapest program; panels' edges, glyphs
-// and icons share one that reads a single texture (the icons and the glyphs lie in one); each
-// picture is drawn by the picture program with its texture bound.
+// shader for every pixel, so one program for all of them made each pixel of a full-screen dim
+// pay for a panel's distance field, a glyph's and a picture's texture reads. Plain fills (dims,
+// strips, the inside of a large panel) take the cheapest program; glyphs and icons one that
+// reads the one texture they share; panels' edges and the small pictures that sit on them one;
+// large pictures one without the panels' branch.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ struct UiVertex {
   std::uint8_t color[4];
   std::uint8_t color2[4];  // border or outline
   float params[4];
-  float mode;  // shapes: 0 panel, 1 distance-field glyph or icon
+  float mode;  // the panels' program: 0 panel, 1 picture
 };
 
 struct UiQuad {
@@ -38,7 +38,7 @@ struct UiQuad {
   float mode;
 };
 
-enum class UiProgram { Flat, Shapes, Picture };
+enum class UiProgram { Flat, Panel, Sdf, Picture };
 
 struct Scissor {
   int x = 0, y = 0, w = 0, h = 0;
@@ -73,8 +73,10 @@ class UiBatch {
     GlObject gl;
     GLint screen = -1, uvScale = -1;
   };
-  Program programs_[3];
+  static constexpr int kPrograms = 4;
+  Program programs_[kPrograms];
   GlObject vertexArray_, vertexBuffer_, indexBuffer_;
+  GlObject white_, nearest_;                    // what a batch of panels without a picture reads
   std::vector<std::vector<UiVertex>> storage_;  // one per command, kept from frame to frame
   std::vector<UiVertex> vertices_;              // the frame's, in draw order
   std::vector<Command> commands_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -35,6 +36,14 @@
 namespace app {
 
 namespace {
+
+bool tracingFrames() {
+  static const bool on = [] {
+    const char* v = std::getenv("ORRERY_TRACE_FRAMES");
+    return v && *v && *v != '0';
+  }();
+  return on;
+}
 
 // When the process began: the clock's reading as static initialisation ran, before main.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
@@ -234,8 +243,14 @@ class WindowHost : public drive::Host {
     pump(world);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
+    // says what each took, from the end of the last swap.
+    const bool parts = tracingFrames();
+    const auto begun = Clock::now();
     renderer_->beginFrame(w, h);
     renderer_->drawScene(world);
+    if (parts) glFinish();
+    const auto scene = Clock::now();
     interface::InterfacePass::State state = input_.state();
     if (clock_ < noticeUntil_) {
       state.notice = notice_;
@@ -244,8 +259,18 @@ class WindowHost : public drive::Host {
     pass_->draw(world, state);
     pass_->drawBanner(*ads_, world);
     input_.setCard(ads_.get(), pass_->drawCard(*ads_, world, state));
+    const auto built = Clock::now();
     renderer_->endFrame();
+    if (parts) glFinish();
+    const auto drawn = Clock::now();
     SDL_GL_SwapWindow(window_);
+    if (parts) {
+      std::fprintf(stderr,
+                   "orrery: frame: engine %.1f scene %.1f interface %.1f (built %.1f) swap %.1f "
+                   "ms\n",
+                   havePresent_ ? ms(lastPresent_, begun) : 0.0, ms(begun, scene), ms(scene, drawn),
+                   ms(scene, built), ms(drawn, Clock::now()));
+    }
     // The time a frame takes to be seen is measured to the end of its swap; a software
     // renderer finishes there.
     const auto now = Clock::now();
