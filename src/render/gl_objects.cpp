@@ -30,6 +30,9 @@ void GlObject::release() {
     case GlKind::Program:
       glDeleteProgram(id_);
       break;
+    case GlKind::Sampler:
+      glDeleteSamplers(1, &id_);
+      break;
   }
   id_ = 0;
 }

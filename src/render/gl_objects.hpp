@@ -20,7 +20,7 @@ struct GlCounts {
 };
 GlCounts& glCounts();
 
-enum class GlKind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Program };
+enum class GlKind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Program, Sampler };
 
 class GlObject {
  public:

@@ -1,5 +1,7 @@
 #include "render/image.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 // The stb implementations live here, private to this file.
@@ -54,26 +56,67 @@ std::filesystem::path findImage(const std::filesystem::path& folder, const std::
   return {};
 }
 
-void shrinkToFit(Image& image, int maxWidth, int maxHeight) {
-  while ((image.width > maxWidth || image.height > maxHeight) && image.width > 1 &&
-         image.height > 1) {
-    const int w = image.width / 2, h = image.height / 2;
-    std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
+namespace {
+
+// sRGB bytes to linear light and back, by table: the mean of four texels costs four lookups.
+struct SrgbTables {
+  float linear[256];
+  std::uint8_t encode[4096];
+  SrgbTables() {
+    for (int i = 0; i < 256; ++i) {
+      const double c = i / 255.0;
+      linear[i] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    for (int i = 0; i < 4096; ++i) {
+      const double l = i / 4095.0;
+      const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+      encode[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+    }
+  }
+};
+const SrgbTables& srgbTables() {
+  static const SrgbTables tables;
+  return tables;
+}
+
+}  // namespace
+
+Image halve(const Image& image, bool srgb) {
+  Image out;
+  out.width = std::max(image.width / 2, 1);
+  out.height = std::max(image.height / 2, 1);
+  out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  // A side of one texel is not halved: its two "neighbours" are the same texel.
+  const std::size_t dx = image.width > 1 ? 4 : 0;
+  const std::size_t dy = image.height > 1 ? row : 0;
+  const SrgbTables& t = srgbTables();
+  for (int y = 0; y < out.height; ++y) {
+    const std::uint8_t* a = image.rgba.data() + static_cast<std::size_t>(y) * (dy ? 2 : 1) * row;
+    const std::uint8_t* b = a + dy;
+    std::uint8_t* o = out.rgba.data() + static_cast<std::size_t>(y) * out.width * 4;
+    for (int x = 0; x < out.width; ++x, a += 2 * dx, b += 2 * dx, o += 4) {
+      if (srgb) {
+        for (int c = 0; c < 3; ++c) {
+          const float sum =
+              t.linear[a[c]] + t.linear[a[dx + c]] + t.linear[b[c]] + t.linear[b[dx + c]];
+          o[c] = t.encode[static_cast<int>(sum * (4095.0f / 4.0f) + 0.5f)];
+        }
+        o[3] = static_cast<std::uint8_t>((a[3] + a[dx + 3] + b[3] + b[dx + 3] + 2) / 4);
+      } else {
         for (int c = 0; c < 4; ++c) {
-          const int sum = image.at(2 * x, 2 * y)[c] + image.at(2 * x + 1, 2 * y)[c] +
-                          image.at(2 * x, 2 * y + 1)[c] + image.at(2 * x + 1, 2 * y + 1)[c];
-          half[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                static_cast<std::size_t>(x)) *
-                   4 +
-               static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+          o[c] = static_cast<std::uint8_t>((a[c] + a[dx + c] + b[c] + b[dx + c] + 2) / 4);
         }
       }
     }
-    image.width = w;
-    image.height = h;
-    image.rgba = std::move(half);
+  }
+  return out;
+}
+
+void shrinkToFit(Image& image, int maxWidth, int maxHeight, bool srgb) {
+  while ((image.width > maxWidth || image.height > maxHeight) && image.width > 1 &&
+         image.height > 1) {
+    image = halve(image, srgb);
   }
 }
 

@@ -24,8 +24,12 @@ struct Image {
 bool readImage(const std::filesystem::path& file, Image& out, std::string& error);
 // The first of NAME.png, NAME.jpg in `folder` that exists, or an empty path.
 std::filesystem::path findImage(const std::filesystem::path& folder, const std::string& name);
-// Halves the image (box filter, in sRGB space as the maps are stored) until it fits.
-void shrinkToFit(Image& image, int maxWidth, int maxHeight);
+// The image at half its width and height (at least 1), each texel the mean of the 2x2 it
+// covers: with `srgb` the colour is averaged in linear light, as a GPU mipmaps an sRGB texture,
+// and alpha as it is; otherwise every byte as it is.
+Image halve(const Image& image, bool srgb);
+// Halves the image until it fits.
+void shrinkToFit(Image& image, int maxWidth, int maxHeight, bool srgb = false);
 bool writePng(const std::filesystem::path& file, const Image& image);
 
 }  // namespace render

@@ -20,6 +20,7 @@
 #include "render/scene_renderer.hpp"
 #include "render/still.hpp"
 #include "render/textures.hpp"
+#include "render/trace.hpp"
 #include "render/ui_batch.hpp"
 
 namespace render {
@@ -28,6 +29,13 @@ Color hex(std::uint32_t rgb, float alpha) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
           static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
           alpha};
+}
+
+bool isSoftwareRenderer(std::string_view renderer) {
+  for (const std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"}) {
+    if (renderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -99,7 +107,10 @@ struct Renderer::Impl {
   SceneRenderer scene;
   UiBatch ui;
   std::unique_ptr<text::Atlas> atlas;
-  GlObject glyphTexture, iconTexture;
+  // The icons and the glyphs in one texture, the icons' rows first, so that panels, icons and
+  // texts draw with one program and one texture read.
+  GlObject shapesTexture;
+  int shapesWidth = 1, shapesHeight = 1, iconRows = 0, glyphSize = 0;
   IconAtlas icons;
   std::set<std::string, std::less<>> warned;
   std::uint64_t preparation = 0;
@@ -144,7 +155,41 @@ struct Renderer::Impl {
 
   const PictureEntry* picture(std::string_view name);
   const PictureEntry* ensurePicture(const std::string& name);
+  void makeShapesTexture();
+  void uploadGlyphs(const text::Atlas::Region& r);
 };
+
+void Renderer::Impl::makeShapesTexture() {
+  glyphSize = atlas->size();
+  shapesWidth = std::max(glyphSize, icons.size);
+  shapesHeight = iconRows + glyphSize;
+  shapesTexture = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, shapesTexture.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, shapesWidth, shapesHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, icons.size, iconRows, GL_RED, GL_UNSIGNED_BYTE,
+                  icons.pixels.data());
+  ++glCounts().textureUploads;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  uploadGlyphs({0, 0, glyphSize, glyphSize});
+}
+
+void Renderer::Impl::uploadGlyphs(const text::Atlas::Region& r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  glBindTexture(GL_TEXTURE_2D, shapesTexture.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, glyphSize);
+  const std::size_t from = static_cast<std::size_t>(r.y) * static_cast<std::size_t>(glyphSize) +
+                           static_cast<std::size_t>(r.x);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, iconRows + r.y, r.w, r.h, GL_RED, GL_UNSIGNED_BYTE,
+                  atlas->pixels().data() + from);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  atlas->markClean();
+}
 
 Renderer::Renderer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 Renderer::~Renderer() = default;
@@ -176,37 +221,24 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
   if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
 
-  if (!d.scene.init(d.options.gles, error)) return false;
-  if (!d.ui.init(d.options.gles, error)) return false;
-
+  {
+    TraceSection t("scene programs");
+    if (!d.scene.init(d.options.gles, error)) return false;
+  }
+  {
+    TraceSection t("interface program");
+    if (!d.ui.init(d.options.gles, error)) return false;
+  }
+  TraceSection atlasTrace("glyph atlas");
   d.atlas = std::make_unique<text::Atlas>(fonts);
   // The letters of most labels, ready before the first frame asks for them.
   for (const text::Face face : {text::Face::Regular, text::Face::Bold}) {
     for (char32_t c = 32; c < 127; ++c) (void)d.atlas->glyph(face, c);
   }
-  d.glyphTexture = makeTexture();
-  glBindTexture(GL_TEXTURE_2D, d.glyphTexture.id());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const int size = d.atlas->size();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
-               d.atlas->pixels().data());
-  ++glCounts().textureUploads;
-  d.atlas->markClean();
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
   d.icons = makeIconAtlas();
-  d.iconTexture = makeTexture();
-  glBindTexture(GL_TEXTURE_2D, d.iconTexture.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, d.icons.size, d.icons.size, 0, GL_RED, GL_UNSIGNED_BYTE,
-               d.icons.pixels.data());
-  ++glCounts().textureUploads;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  for (const auto& [name, e] : d.icons.entries)
+    d.iconRows = std::max(d.iconRows, e.y + d.icons.cell);
+  d.makeShapesTexture();
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
@@ -272,7 +304,10 @@ void Renderer::prepare(const engine::World& world) {
   d.textures.beginPreparation();
   std::set<std::string, std::less<>> wanted;
   world.forEachObject([&](engine::Object& o) {
-    if (o.model) d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+    if (o.model) {
+      TraceSection t(o.model->material);
+      d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+    }
     if (o.image && !isStyleName(o.image->picture) && !d.icons.find(o.image->picture)) {
       wanted.insert(o.image->picture);
     }
@@ -285,6 +320,7 @@ void Renderer::prepare(const engine::World& world) {
     }
   });
   for (const std::string& name : wanted) {
+    TraceSection t(name);
     if (!d.ensurePicture(name)) d.missingPictures.insert(name);
   }
   d.textures.trim(kTextureBudget);
@@ -371,23 +407,66 @@ void Renderer::drawScene(const engine::World& world) {
 void Renderer::panel(RectF r, float radius, Color fill, Color border, float borderWidth,
                      float shadow) {
   Impl& d = *impl_;
+  shadow = std::max(shadow, 0.0f);
+  radius = std::max(radius, 0.0f);
+  borderWidth = std::max(borderWidth, 0.0f);
   UiQuad q{};
-  const float grow = std::max(shadow, 0.0f) * 1.6f + 1.0f;
-  q.x0 = r.x - grow;
-  q.x1 = r.x + r.w + grow;
-  q.y0 = r.y - grow - std::max(shadow, 0.0f) * 0.35f;
-  q.y1 = r.y + r.h + grow;
-  q.cx = r.x + r.w * 0.5f;
-  q.cy = r.y + r.h * 0.5f;
-  q.u0 = q.u1 = std::max(shadow, 0.0f);
   bytes(fill, d.opacity, q.color);
   bytes(border, d.opacity, q.color2);
+  const float grow = shadow * 1.6f + 1.0f;
+  const float x0 = r.x - grow, x1 = r.x + r.w + grow;
+  const float y0 = r.y - grow - shadow * 0.35f, y1 = r.y + r.h + grow;
+  q.cx = r.x + r.w * 0.5f;
+  q.cy = r.y + r.h * 0.5f;
+  q.u0 = q.u1 = shadow;
   q.params[0] = r.w * 0.5f;
   q.params[1] = r.h * 0.5f;
-  q.params[2] = std::max(radius, 0.0f);
-  q.params[3] = std::max(borderWidth, 0.0f);
+  q.params[2] = radius;
+  q.params[3] = borderWidth;
   q.mode = 0.0f;
-  d.ui.add(q, 0, d.clip());
+  // Deep inside, past the rounded corners, the border and the shadow's fall, a panel is one
+  // colour: its fill over the full shadow. That middle takes the plain fill, and only the
+  // band round it works the distance field out.
+  const float inset = std::min(radius, std::min(r.w, r.h) * 0.5f) +
+                      std::max(borderWidth + 1.0f, shadow * 0.95f + 1.0f) + 1.0f;
+  const float ix0 = r.x + inset, ix1 = r.x + r.w - inset;
+  const float iy0 = r.y + inset, iy1 = r.y + r.h - inset;
+  const Scissor clip = d.clip();
+  // A middle too small to save much keeps the panel one quad, and the batch whole.
+  if (ix1 - ix0 < 48.0f || iy1 - iy0 < 48.0f || (ix1 - ix0) * (iy1 - iy0) < 128.0f * 128.0f) {
+    q.x0 = x0;
+    q.x1 = x1;
+    q.y0 = y0;
+    q.y1 = y1;
+    d.ui.add(q, UiProgram::Panel, 0, clip);
+    return;
+  }
+  const auto band = [&](float bx0, float by0, float bx1, float by1) {
+    q.x0 = bx0;
+    q.x1 = bx1;
+    q.y0 = by0;
+    q.y1 = by1;
+    d.ui.add(q, UiProgram::Panel, 0, clip);
+  };
+  band(x0, iy1, x1, y1);    // top
+  band(x0, y0, x1, iy0);    // bottom
+  band(x0, iy0, ix0, iy1);  // left
+  band(ix1, iy0, x1, iy1);  // right
+  // The fill (straight colour, as the vertex colours are) over the shadow's half-dark.
+  UiQuad m{};
+  const float a = static_cast<float>(q.color[3]) / 255.0f;
+  const float under = shadow > 0.0f ? 0.5f * a * (1.0f - a) : 0.0f;
+  const float alpha = a + under;
+  for (int c = 0; c < 3; ++c) {
+    const float premultiplied = static_cast<float>(q.color[c]) / 255.0f * a;
+    m.color[c] = byte(alpha > 0.0f ? premultiplied / alpha : 0.0f);
+  }
+  m.color[3] = byte(alpha);
+  m.x0 = ix0;
+  m.x1 = ix1;
+  m.y0 = iy0;
+  m.y1 = iy1;
+  d.ui.add(m, UiProgram::Flat, 0, clip);
 }
 
 bool Renderer::hasIcon(std::string_view name) const {
@@ -412,15 +491,14 @@ void Renderer::icon(std::string_view name, RectF r, Color color) {
   q.y1 = q.y0 + side;
   q.cx = (q.x0 + q.x1) * 0.5f;
   q.cy = (q.y0 + q.y1) * 0.5f;
-  const float size = static_cast<float>(d.icons.size);
-  q.u0 = static_cast<float>(e->x) / size;
-  q.v0 = static_cast<float>(e->y) / size;
-  q.u1 = static_cast<float>(e->x + d.icons.cell) / size;
-  q.v1 = static_cast<float>(e->y + d.icons.cell) / size;
+  q.u0 = static_cast<float>(e->x);
+  q.v0 = static_cast<float>(e->y);
+  q.u1 = static_cast<float>(e->x + d.icons.cell);
+  q.v1 = static_cast<float>(e->y + d.icons.cell);
   bytes(color, d.opacity, q.color);
   q.params[0] = 2.0f * d.icons.spread * side / static_cast<float>(d.icons.cell);
-  q.mode = 2.0f;
-  d.ui.add(q, 0, d.clip());
+  q.mode = 1.0f;
+  d.ui.add(q, UiProgram::Sdf, 0, d.clip());
 }
 
 bool Renderer::hasPicture(std::string_view name) const {
@@ -505,15 +583,17 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   q.params[1] = box.h * 0.5f;
   q.params[2] = round ? box.w * 0.5f : 0.0f;
   q.params[3] = p->premultiplied ? 1.0f : 0.0f;
-  q.mode = 3.0f;
-  d.ui.add(q, p->texture, d.clip());
+  // A small picture shares the panels' batches; a large one, where pixels count, its own.
+  const bool large = box.w * box.h > 256.0f * 256.0f;
+  q.mode = large ? 0.0f : 1.0f;
+  d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, d.clip());
 }
 
 void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
                     float outlineWidth) {
   Impl& d = *impl_;
   text::Atlas& atlas = *d.atlas;
-  const float size = static_cast<float>(atlas.size());
+  const float rows = static_cast<float>(d.iconRows);
   const float glyphPx = atlas.glyphPx();
   const float spread = atlas.spread();
   UiQuad q{};
@@ -531,14 +611,14 @@ void Renderer::text(const text::Block& block, float x, float top, Color color, C
     q.y0 = q.y1 - e.height * s;
     q.cx = q.x0;
     q.cy = q.y0;
-    q.u0 = static_cast<float>(e.x) / size;
-    q.v0 = static_cast<float>(e.y) / size;
-    q.u1 = static_cast<float>(e.x + e.w) / size;
-    q.v1 = static_cast<float>(e.y + e.h) / size;
+    q.u0 = static_cast<float>(e.x);
+    q.v0 = static_cast<float>(e.y) + rows;
+    q.u1 = static_cast<float>(e.x + e.w);
+    q.v1 = static_cast<float>(e.y + e.h) + rows;
     q.params[0] = 2.0f * spread * s;
     // The outline cannot reach past what the field holds.
     q.params[1] = std::clamp(outlineWidth, 0.0f, spread * s * 0.9f);
-    d.ui.add(q, 0, clip);
+    d.ui.add(q, UiProgram::Sdf, 0, clip);
   }
 }
 
@@ -570,14 +650,14 @@ void Renderer::setOpacity(float alpha) {
 void Renderer::endFrame() {
   Impl& d = *impl_;
   if (d.atlas->dirty()) {
-    const int size = d.atlas->size();
-    glBindTexture(GL_TEXTURE_2D, d.glyphTexture.id());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RED, GL_UNSIGNED_BYTE,
-                    d.atlas->pixels().data());
-    d.atlas->markClean();
+    // A grown atlas needs a larger texture; otherwise only what changed goes up.
+    if (d.atlas->size() != d.glyphSize) {
+      d.makeShapesTexture();
+    } else {
+      d.uploadGlyphs(d.atlas->dirtyRegion());
+    }
   }
-  d.ui.flush(d.glyphTexture.id(), d.iconTexture.id());
+  d.ui.flush(d.shapesTexture.id(), d.shapesWidth, d.shapesHeight);
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {

@@ -22,6 +22,10 @@ class World;
 
 namespace render {
 
+// Whether a GL_RENDERER string names a software rasteriser (llvmpipe, softpipe, SwiftShader,
+// swrast), which pays for every sample and every pixel a shader touches.
+bool isSoftwareRenderer(std::string_view renderer);
+
 // Straight (not premultiplied) sRGB colour with alpha, as designers write it.
 struct Color {
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;

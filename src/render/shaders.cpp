@@ -367,9 +367,27 @@ void main() {
 }
 )";
 
-// Every interface primitive in one program, chosen per vertex: rounded panels with border and
-// shadow, distance-field glyphs and icons with an outline, and pictures. The output is
-// premultiplied by alpha.
+// The interface. Every output is premultiplied by alpha. Plain fills: a colour, nothing else.
+const char* const kUiFlatVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 3) in vec4 a_color;
+uniform vec2 u_screen;
+out vec4 v_color;
+void main() {
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFlatFragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  o_color = v_color;
+}
+)";
+
+// Shapes and pictures share a vertex stage.
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -396,34 +414,41 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(
-in vec2 v_uv;
-in vec2 v_local;
-in vec4 v_color;
-in vec4 v_color2;
-in vec4 v_params;
-flat in int v_mode;
-uniform sampler2D u_glyphs;
-uniform sampler2D u_icons;
-uniform sampler2D u_picture;
-out vec4 o_color;
+#define ORRERY_GLSL_UI_COMMON                                          \
+  "in vec2 v_uv;\n"                                                    \
+  "in vec2 v_local;\n"                                                 \
+  "in vec4 v_color;\n"                                                 \
+  "in vec4 v_color2;\n"                                                \
+  "in vec4 v_params;\n"                                                \
+  "flat in int v_mode;\n"                                              \
+  "uniform sampler2D u_texture;\n"                                     \
+  "out vec4 o_color;\n"                                                \
+  "float roundBox(vec2 p, vec2 half_, float radius) {\n"               \
+  "  vec2 q = abs(p) - half_ + radius;\n"                              \
+  "  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;\n" \
+  "}\n" /* `top` composed over `bottom`, both premultiplied. */        \
+  "vec4 over(vec4 top, vec4 bottom) {\n"                               \
+  "  return top + bottom * (1.0 - top.a);\n"                           \
+  "}\n"
 
-float roundBox(vec2 p, vec2 half_, float radius) {
-  vec2 q = abs(p) - half_ + radius;
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-}
-// `top` composed over `bottom`, both premultiplied.
-vec4 over(vec4 top, vec4 bottom) {
-  return top + bottom * (1.0 - top.a);
-}
-
+// Rounded panels with border and shadow, and small pictures, which are clipped to a rounded
+// rectangle (a circle when round) and usually sit on panels, so they share the panels'
+// batches. A panel reads the texture too, a 1x1 white one through a nearest sampler when its
+// batch has no picture: every pixel runs both branches on a software rasteriser.
+const char* const kUiPanelFragment = ORRERY_GLSL_UI_COMMON R"(
 void main() {
-  if (v_mode == 0) {
+  vec2 half_ = v_params.xy;
+  float radius = min(v_params.z, min(half_.x, half_.y));
+  float d = roundBox(v_local, half_, radius);
+  float inside = clamp(0.5 - d, 0.0, 1.0);
+  vec4 texel = texture(u_texture, v_uv);
+  if (v_mode == 1) {
+    // Pictures of files carry straight alpha; the renderer's own stills come premultiplied.
+    vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
+    color.rgb *= v_color.rgb;
+    o_color = color * v_color.a * inside;
+  } else {
     // Panel: fill, a border along the inside of the edge, a soft shadow below it.
-    vec2 half_ = v_params.xy;
-    float radius = min(v_params.z, min(half_.x, half_.y));
-    float d = roundBox(v_local, half_, radius);
-    float inside = clamp(0.5 - d, 0.0, 1.0);
     float border = v_params.w > 0.0 ? inside * clamp(d + v_params.w + 0.5, 0.0, 1.0) : 0.0;
     vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a) * inside;
     vec4 edge = vec4(v_color2.rgb * v_color2.a, v_color2.a) * border;
@@ -435,25 +460,35 @@ void main() {
       panel = over(panel, vec4(0.0, 0.0, 0.0, shadow));
     }
     o_color = panel;
-  } else if (v_mode == 1 || v_mode == 2) {
-    // Distance-field shapes: the value is 0.5 on the edge; params.x turns it into pixels.
-    float value = v_mode == 1 ? texture(u_glyphs, v_uv).r : texture(u_icons, v_uv).r;
-    float d = (value - 0.5) * v_params.x;
-    float fill = clamp(d + 0.5, 0.0, 1.0);
-    float outline = v_params.y > 0.0 ? clamp(d + v_params.y + 0.5, 0.0, 1.0) : 0.0;
-    vec4 top = vec4(v_color.rgb * v_color.a, v_color.a) * fill;
-    vec4 under = vec4(v_color2.rgb * v_color2.a, v_color2.a) * outline;
-    o_color = over(top, under);
-  } else {
-    // Picture, clipped to a rounded rectangle (a circle when round).
-    // Pictures of files carry straight alpha; the renderer's own stills come premultiplied.
-    vec4 texel = texture(u_picture, v_uv);
-    vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
-    color.rgb *= v_color.rgb;
-    float d = roundBox(v_local, v_params.xy, min(v_params.z, min(v_params.x, v_params.y)));
-    float inside = clamp(0.5 - d, 0.0, 1.0);
-    o_color = color * v_color.a * inside;
   }
+}
+)";
+
+// Distance-field glyphs and icons with an outline: the value is 0.5 on the edge, params.x turns
+// it into pixels. `u_uvScale` turns their texel coordinates into texture coordinates of the one
+// texture they lie in.
+const char* const kUiSdfFragment = ORRERY_GLSL_UI_COMMON R"(
+uniform vec2 u_uvScale;
+void main() {
+  float value = texture(u_texture, v_uv * u_uvScale).r;
+  float d = (value - 0.5) * v_params.x;
+  float fill = clamp(d + 0.5, 0.0, 1.0);
+  float outline = v_params.y > 0.0 ? clamp(d + v_params.y + 0.5, 0.0, 1.0) : 0.0;
+  vec4 top = vec4(v_color.rgb * v_color.a, v_color.a) * fill;
+  vec4 under = vec4(v_color2.rgb * v_color2.a, v_color2.a) * outline;
+  o_color = over(top, under);
+}
+)";
+
+// A large picture (a picture view): as a small one, without the panels' branch.
+const char* const kUiPictureFragment = ORRERY_GLSL_UI_COMMON R"(
+void main() {
+  vec4 texel = texture(u_texture, v_uv);
+  vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
+  color.rgb *= v_color.rgb;
+  float d = roundBox(v_local, v_params.xy, min(v_params.z, min(v_params.x, v_params.y)));
+  float inside = clamp(0.5 - d, 0.0, 1.0);
+  o_color = color * v_color.a * inside;
 }
 )";
 

@@ -20,7 +20,11 @@ extern const char* const kGlowVertex;
 extern const char* const kGlowFragment;
 extern const char* const kBackdropVertex;
 extern const char* const kBackdropFragment;
+extern const char* const kUiFlatVertex;
+extern const char* const kUiFlatFragment;
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+extern const char* const kUiPanelFragment;
+extern const char* const kUiSdfFragment;
+extern const char* const kUiPictureFragment;
 
 }  // namespace render::shaders

@@ -71,26 +71,10 @@ Texture renderStill(SceneRenderer& scene, const Still& s, int samples, std::uint
 
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const GLsizei n = std::clamp(samples, 1, std::max(maxSamples, 1));
-  GlObject color = makeRenderbuffer(), depth = makeRenderbuffer(), drawTo = makeFramebuffer();
-  glBindRenderbuffer(GL_RENDERBUFFER, color.id());
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, s.width, s.height);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth.id());
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, s.width, s.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawTo.id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.id());
+  // One sample draws straight into the texture; a driver asked for one sample of a
+  // multisampled buffer may give four.
+  const GLsizei n = samples > 1 ? std::min(samples, std::max(maxSamples, 1)) : 0;
   Texture out;
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return out;
-
-  glViewport(0, 0, s.width, s.height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  scene.draw(view, lights, items, 0.0f, s.space);
-
-  // Resolved into a texture of its own, then mipmapped for the small sizes it is shown at.
   out.gl = makeTexture();
   out.width = s.width;
   out.height = s.height;
@@ -101,12 +85,46 @@ Texture renderStill(SceneRenderer& scene, const Still& s, int samples, std::uint
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  GlObject resolveTo = makeFramebuffer();
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTo.id());
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out.gl.id(), 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTo.id());
-  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  GlObject color, depth = makeRenderbuffer(), drawTo = makeFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, drawTo.id());
+  if (n > 1) {
+    color = makeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, color.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, s.width, s.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
+  } else {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out.gl.id(), 0);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, depth.id());
+  if (n > 1) {
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, s.width, s.height);
+  } else {
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.width, s.height);
+  }
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.id());
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return Texture{};
+
+  glViewport(0, 0, s.width, s.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scene.draw(view, lights, items, 0.0f, s.space);
+
+  if (n > 1) {
+    // Resolved into the texture.
+    GlObject resolveTo = makeFramebuffer();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTo.id());
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out.gl.id(),
+                           0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTo.id());
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  // Mipmapped for the small sizes it is shown at.
+  glBindTexture(GL_TEXTURE_2D, out.gl.id());
   glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
   ++glCounts().textureUploads;

@@ -13,7 +13,17 @@ GlObject uploadTexture(const Image& image, TextureKind kind, bool wrap) {
   glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.rgba.data());
   ++glCounts().textureUploads;
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mipmaps are made here rather than by glGenerateMipmap, which a software rasteriser
+  // runs as a draw per level through a shader it compiles first: a tenth of a second for one
+  // large map.
+  Image level;
+  const Image* from = &image;
+  for (GLint i = 1; from->width > 1 || from->height > 1; ++i) {
+    level = halve(*from, kind == TextureKind::Color);
+    glTexImage2D(GL_TEXTURE_2D, i, format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.rgba.data());
+    from = &level;
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);

@@ -1,5 +1,6 @@
 #include "render/ui_batch.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "render/shaders.hpp"
@@ -7,14 +8,44 @@
 namespace render {
 
 bool UiBatch::init(bool gles, std::string& error) {
-  program_ = makeProgram("interface", shaders::kUiVertex, shaders::kUiFragment, gles, error);
-  if (!program_) return false;
-  glUseProgram(program_.id());
-  glUniform1i(glGetUniformLocation(program_.id(), "u_glyphs"), 0);
-  glUniform1i(glGetUniformLocation(program_.id(), "u_icons"), 1);
-  glUniform1i(glGetUniformLocation(program_.id(), "u_picture"), 2);
-  screen_ = glGetUniformLocation(program_.id(), "u_screen");
+  struct Source {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+  };
+  const Source sources[kPrograms] = {
+      {"interface flat", shaders::kUiFlatVertex, shaders::kUiFlatFragment},
+      {"interface panel", shaders::kUiVertex, shaders::kUiPanelFragment},
+      {"interface text", shaders::kUiVertex, shaders::kUiSdfFragment},
+      {"interface picture", shaders::kUiVertex, shaders::kUiPictureFragment}};
+  for (int i = 0; i < kPrograms; ++i) {
+    Program& p = programs_[i];
+    p.gl = makeProgram(sources[i].name, sources[i].vertex, sources[i].fragment, gles, error);
+    if (!p.gl) return false;
+    glUseProgram(p.gl.id());
+    const GLint texture = glGetUniformLocation(p.gl.id(), "u_texture");
+    if (texture >= 0) glUniform1i(texture, 0);
+    p.screen = glGetUniformLocation(p.gl.id(), "u_screen");
+    p.uvScale = glGetUniformLocation(p.gl.id(), "u_uvScale");
+  }
   glUseProgram(0);
+  white_ = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, white_.id());
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  ++glCounts().textureUploads;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLuint sampler = 0;
+  glGenSamplers(1, &sampler);
+  ++glCounts().objects;
+  nearest_ = GlObject(GlKind::Sampler, sampler);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   vertexArray_ = makeVertexArray();
   vertexBuffer_ = makeBuffer();
   indexBuffer_ = makeBuffer();
@@ -47,23 +78,53 @@ bool UiBatch::init(bool gles, std::string& error) {
 void UiBatch::begin(int width, int height) {
   width_ = width;
   height_ = height;
-  vertices_.clear();
+  for (const Command& c : commands_) storage_[c.storage].clear();
   commands_.clear();
+  quads_ = 0;
   drawCalls_ = 0;
 }
 
-void UiBatch::add(const UiQuad& q, GLuint picture, const Scissor& clip) {
-  // Panels, glyphs and icons sample no picture, so they join whatever batch is open; a picture
-  // joins one that has none yet or the same one.
-  const bool joins =
-      !commands_.empty() && commands_.back().clip == clip &&
-      (picture == 0 || commands_.back().picture == 0 || commands_.back().picture == picture);
-  if (joins) {
-    if (picture != 0) commands_.back().picture = picture;
-  } else {
-    commands_.push_back({picture, clip, vertices_.size() / 4, 0});
+void UiBatch::add(const UiQuad& q, UiProgram program, GLuint picture, const Scissor& clip) {
+  float x0 = std::min(q.x0, q.x1), x1 = std::max(q.x0, q.x1);
+  float y0 = std::min(q.y0, q.y1), y1 = std::max(q.y0, q.y1);
+  if (clip.on) {
+    x0 = std::max(x0, static_cast<float>(clip.x));
+    y0 = std::max(y0, static_cast<float>(clip.y));
+    x1 = std::min(x1, static_cast<float>(clip.x + clip.w));
+    y1 = std::min(y1, static_cast<float>(clip.y + clip.h));
+    if (x1 <= x0 || y1 <= y0) return;  // clipped away whole
   }
-  ++commands_.back().count;
+  // The quad joins the latest batch of its kind unless a batch after that one overlaps it:
+  // quads that do not overlap may be drawn in any order, those that do keep theirs.
+  Command* joins = nullptr;
+  const std::size_t n = commands_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    Command& c = commands_[n - 1 - k];
+    // Panels join a batch of panels whatever picture it holds; a picture joins one holding it
+    // or (the panels' program) none yet.
+    const bool fits = program == UiProgram::Picture ? c.picture == picture
+                      : program == UiProgram::Panel
+                          ? picture == 0 || c.picture == 0 || c.picture == picture
+                          : true;
+    if (c.program == program && c.clip == clip && fits) {
+      if (picture != 0) c.picture = picture;
+      joins = &c;
+      break;
+    }
+    if (x0 < c.x1 && c.x0 < x1 && y0 < c.y1 && c.y0 < y1) break;
+  }
+  if (!joins) {
+    if (commands_.size() == storage_.size()) storage_.emplace_back().reserve(64);
+    commands_.push_back({program, picture, clip, x0, y0, x1, y1, commands_.size(), 0, 0});
+    joins = &commands_.back();
+  } else {
+    joins->x0 = std::min(joins->x0, x0);
+    joins->y0 = std::min(joins->y0, y0);
+    joins->x1 = std::max(joins->x1, x1);
+    joins->y1 = std::max(joins->y1, y1);
+  }
+  ++quads_;
+  std::vector<UiVertex>& out = storage_[joins->storage];
   const float xs[4] = {q.x0, q.x1, q.x0, q.x1};
   const float ys[4] = {q.y1, q.y1, q.y0, q.y0};
   const float us[4] = {q.u0, q.u1, q.u0, q.u1};
@@ -82,13 +143,19 @@ void UiBatch::add(const UiQuad& q, GLuint picture, const Scissor& clip) {
       v.params[k] = q.params[k];
     }
     v.mode = q.mode;
-    vertices_.push_back(v);
+    out.push_back(v);
   }
 }
 
-void UiBatch::flush(GLuint glyphs, GLuint icons) {
-  if (vertices_.empty()) return;
-  const std::size_t quads = vertices_.size() / 4;
+void UiBatch::flush(GLuint shapes, int shapesWidth, int shapesHeight) {
+  if (quads_ == 0) return;
+  vertices_.clear();
+  for (Command& c : commands_) {
+    const std::vector<UiVertex>& v = storage_[c.storage];
+    c.first = vertices_.size() / 4;
+    c.count = v.size() / 4;
+    vertices_.insert(vertices_.end(), v.begin(), v.end());
+  }
   glBindVertexArray(vertexArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
   const std::size_t bytes = vertices_.size() * sizeof(UiVertex);
@@ -99,9 +166,9 @@ void UiBatch::flush(GLuint glyphs, GLuint icons) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   ++glCounts().bufferUploads;
-  if (quads > indexQuads_) {
+  if (quads_ > indexQuads_) {
     // The same two triangles for every quad; grown rarely, by doubling.
-    indexQuads_ = std::max<std::size_t>(quads * 2, 1024);
+    indexQuads_ = std::max<std::size_t>(quads_ * 2, 1024);
     indexScratch_.resize(indexQuads_ * 6);
     for (std::size_t i = 0; i < indexQuads_; ++i) {
       const auto b = static_cast<std::uint32_t>(i * 4);
@@ -114,26 +181,45 @@ void UiBatch::flush(GLuint glyphs, GLuint icons) {
     ++glCounts().bufferUploads;
   }
 
-  glUseProgram(program_.id());
-  glUniform2f(screen_, static_cast<float>(width_), static_cast<float>(height_));
+  for (Program& p : programs_) {
+    glUseProgram(p.gl.id());
+    glUniform2f(p.screen, static_cast<float>(width_), static_cast<float>(height_));
+    if (p.uvScale >= 0) {
+      const bool texels = &p == &programs_[static_cast<int>(UiProgram::Sdf)];
+      glUniform2f(p.uvScale, texels ? 1.0f / static_cast<float>(std::max(shapesWidth, 1)) : 1.0f,
+                  texels ? 1.0f / static_cast<float>(std::max(shapesHeight, 1)) : 1.0f);
+    }
+  }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, glyphs);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, icons);
-  GLuint bound = 0;
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  GLuint bound = 0, sampler = 0;
+  const Program* used = nullptr;
   Scissor current;
   glDisable(GL_SCISSOR_TEST);
   for (const Command& c : commands_) {
-    if (c.picture != 0 && c.picture != bound) {
-      glBindTexture(GL_TEXTURE_2D, c.picture);
-      bound = c.picture;
+    const Program& p = programs_[static_cast<int>(c.program)];
+    if (&p != used) {
+      glUseProgram(p.gl.id());
+      used = &p;
+    }
+    GLuint texture = bound, wantSampler = 0;
+    if (c.program == UiProgram::Sdf) {
+      texture = shapes;
+    } else if (c.program != UiProgram::Flat) {
+      texture = c.picture ? c.picture : white_.id();
+      wantSampler = c.picture ? 0 : nearest_.id();
+    }
+    if (texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      bound = texture;
+    }
+    if (wantSampler != sampler) {
+      glBindSampler(0, wantSampler);
+      sampler = wantSampler;
     }
     if (!(c.clip == current)) {
       if (c.clip.on) {
@@ -148,12 +234,14 @@ void UiBatch::flush(GLuint glyphs, GLuint icons) {
                    reinterpret_cast<const void*>(c.first * 6 * sizeof(std::uint32_t)));
     ++drawCalls_;
   }
+  if (sampler) glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  vertices_.clear();
+  for (const Command& c : commands_) storage_[c.storage].clear();
   commands_.clear();
+  quads_ = 0;
 }
 
 }  // namespace render

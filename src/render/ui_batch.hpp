@@ -2,6 +2,13 @@
 
 // The interface primitives of one frame, gathered into one vertex buffer and drawn at the end
 // of the frame in as few draw calls as the pictures and clips allow.
+//
+// Each kind of primitive has a program of its own: a software rasteriser runs every branch of a
+// shader for every pixel, so one program for all of them made each pixel of a full-screen dim
+// pay for a panel's distance field, a glyph's and a picture's texture reads. Plain fills (dims,
+// strips, the inside of a large panel) take the cheapest program; glyphs and icons one that
+// reads the one texture they share; panels' edges and the small pictures that sit on them one;
+// large pictures one without the panels' branch.
 
 #include <cstdint>
 #include <string>
@@ -13,12 +20,12 @@ namespace render {
 
 struct UiVertex {
   float x, y;    // screen pixels from the bottom-left
-  float u, v;    // texture coordinates (a panel: its shadow's spread in u)
+  float u, v;    // texture coordinates (a panel: its shadow's spread in u; glyphs: texels)
   float lx, ly;  // pixels from the shape's centre
   std::uint8_t color[4];
   std::uint8_t color2[4];  // border or outline
   float params[4];
-  float mode;  // 0 panel, 1 glyph, 2 icon, 3 picture
+  float mode;  // the panels' program: 0 panel, 1 picture
 };
 
 struct UiQuad {
@@ -30,6 +37,8 @@ struct UiQuad {
   float params[4];
   float mode;
 };
+
+enum class UiProgram { Flat, Panel, Sdf, Picture };
 
 struct Scissor {
   int x = 0, y = 0, w = 0, h = 0;
@@ -43,25 +52,36 @@ class UiBatch {
  public:
   bool init(bool gles, std::string& error);
   void begin(int width, int height);
-  // Adds a quad drawn with `picture` bound (0: none) inside `clip`.
-  void add(const UiQuad& q, GLuint picture, const Scissor& clip);
-  // Draws and empties the batch; the glyph and icon atlases are bound to their units.
-  void flush(GLuint glyphs, GLuint icons);
-  std::size_t quads() const { return vertices_.size() / 4; }
+  // Adds a quad drawn by `program` (with `picture` bound for a picture) inside `clip`.
+  void add(const UiQuad& q, UiProgram program, GLuint picture, const Scissor& clip);
+  // Draws and empties the batch; `shapes` is the texture of the glyphs and icons, whose texel
+  // coordinates are divided by `shapesWidth` and `shapesHeight`.
+  void flush(GLuint shapes, int shapesWidth, int shapesHeight);
+  std::size_t quads() const { return quads_; }
   int drawCalls() const { return drawCalls_; }
 
  private:
   struct Command {
+    UiProgram program;
     GLuint picture;
     Scissor clip;
-    std::size_t first, count;  // quads
+    float x0, y0, x1, y1;      // what its quads cover
+    std::size_t storage;       // its vertices: storage_[storage]
+    std::size_t first, count;  // quads in the vertex buffer, set at flush
   };
-  GlObject program_, vertexArray_, vertexBuffer_, indexBuffer_;
-  GLint screen_ = -1;
-  std::vector<UiVertex> vertices_;
+  struct Program {
+    GlObject gl;
+    GLint screen = -1, uvScale = -1;
+  };
+  static constexpr int kPrograms = 4;
+  Program programs_[kPrograms];
+  GlObject vertexArray_, vertexBuffer_, indexBuffer_;
+  GlObject white_, nearest_;                    // what a batch of panels without a picture reads
+  std::vector<std::vector<UiVertex>> storage_;  // one per command, kept from frame to frame
+  std::vector<UiVertex> vertices_;              // the frame's, in draw order
   std::vector<Command> commands_;
   std::vector<std::uint32_t> indexScratch_;
-  std::size_t vertexCapacity_ = 0, indexQuads_ = 0;
+  std::size_t vertexCapacity_ = 0, indexQuads_ = 0, quads_ = 0;
   int width_ = 1, height_ = 1;
   int drawCalls_ = 0;
 };

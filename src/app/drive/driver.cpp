@@ -109,6 +109,7 @@ engine::World& Driver::world() {
 }
 
 void Driver::newRun(const engine::SceneDesc& scene) {
+  if (host_) host_->frameBegins();
   world_.reset();  // the previous run ends, and process-wide references with it
   settings_->reload();
   audio_ = std::make_unique<platform::RecordingAudio>(log_);
@@ -149,6 +150,7 @@ void Driver::layout() {
 
 void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& action) {
   engine::World& w = world();
+  if (host_) host_->frameBegins();
   w.input().touches = std::move(pendingTouches);
   pendingTouches.clear();
   w.setScreenSize(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));

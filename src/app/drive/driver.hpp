@@ -40,6 +40,9 @@ class Host {
   virtual ~Host() = default;
   // Replaces recording stand-ins with the host's services (audio, ads, links) in a new run.
   virtual void configure(engine::Platform& platform) = 0;
+  // A frame begins (or a run, whose scene the next frame shows): a scene made before the next
+  // present took effect from here.
+  virtual void frameBegins() {}
   // A scene was made: the host prepares what it draws.
   virtual void sceneReady(engine::World& world) = 0;
   // A frame has run and the interface is laid out: the host draws it and takes in its window's

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -28,11 +29,21 @@
 #include "platform/desktop/quiet_stderr.hpp"
 #include "platform/desktop/sdl_audio.hpp"
 #include "platform/desktop/sdl_clipboard.hpp"
+#include "render/gl.hpp"
 #include "render/renderer.hpp"
+#include "render/trace.hpp"
 
 namespace app {
 
 namespace {
+
+bool tracingFrames() {
+  static const bool on = [] {
+    const char* v = std::getenv("ORRERY_TRACE_FRAMES");
+    return v && *v && *v != '0';
+  }();
+  return on;
+}
 
 // When the process began: the clock's reading as static initialisation ran, before main.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
@@ -75,17 +86,25 @@ class WindowHost : public drive::Host {
   ~WindowHost() override {
     pass_.reset();
     renderer_.reset();
+    close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void close() {
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gl_ = nullptr;
+    window_ = nullptr;
   }
 
   bool open(std::string& error) {
     int video = 0;
+    render::TraceSection openTrace("window open");
     {
       platform::QuietStderr quiet;
       video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+    if (render::tracing()) render::traceLine("video init", ms(processStart(), Clock::now()));
     if (video != 0) {
       error = std::string("cannot open a display: ") + SDL_GetError();
       return false;
@@ -107,26 +126,48 @@ class WindowHost : public drive::Host {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Multisampling where the driver offers it; a plain window otherwise.
+    // Multisampling on a GPU, where it costs little; a software rasteriser pays for every
+    // sample of every pixel, so there the window is plain. The first window opens hidden and
+    // plain, which tells which renderer the display gives; on a GPU a multisampled one takes
+    // its place. ORRERY_MSAA=N asks for N samples wherever the window opens (0: none).
     const char* msaa = std::getenv("ORRERY_MSAA");
-    const int wanted = msaa ? std::clamp(std::atoi(msaa), 0, 16) : 4;
-    for (int samples : {wanted, 0}) {
+    const bool samplesAsked = msaa && *msaa;
+    const int wanted = samplesAsked ? std::clamp(std::atoi(msaa), 0, 16) : 4;
+    const auto openWith = [&](int samples, Uint32 extra) {
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
       window_ = SDL_CreateWindow("Orrery", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 options_.width, options_.height, flags);
+                                 options_.width, options_.height, flags | extra);
+      if (render::tracing()) render::traceLine("window", ms(processStart(), Clock::now()));
       if (window_) gl_ = SDL_GL_CreateContext(window_);
-      if (gl_) break;
-      if (window_) SDL_DestroyWindow(window_);
-      window_ = nullptr;
+      if (gl_) return true;
+      close();
+      return false;
+    };
+    if (samplesAsked) {
+      if (!openWith(wanted, 0) && wanted > 0) openWith(0, 0);
+    } else if (openWith(0, SDL_WINDOW_HIDDEN)) {
+      const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+      if (render::isSoftwareRenderer(name ? name : "")) {
+        SDL_ShowWindow(window_);
+      } else {
+        close();
+        if (!openWith(wanted, 0)) openWith(0, 0);
+      }
     }
     if (!window_ || !gl_) {
       error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
       return false;
     }
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    samples_ = samples;
     SDL_GL_SetSwapInterval(options_.script ? 0 : 1);
     SDL_SetWindowMinimumSize(window_, 320, 320);
 
+    if (render::tracing()) {
+      render::traceLine("window and context", ms(processStart(), Clock::now()));
+    }
     std::string fontError;
     fonts_ = interface::loadFonts(options_.assets.string(), fontError);
     if (!fonts_.set.regular) {
@@ -137,11 +178,17 @@ class WindowHost : public drive::Host {
     render::Options ro;
     ro.assets = options_.assets;
     ro.content = options_.content;
+    ro.samples = samples_;
     renderer_ = std::make_unique<render::Renderer>(ro);
-    if (!renderer_->init(fonts_.set, error)) return false;
+    {
+      render::TraceSection t("renderer init");
+      if (!renderer_->init(fonts_.set, error)) return false;
+    }
     pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set);
 
+    if (render::tracing()) render::traceLine("renderer", ms(processStart(), Clock::now()));
     audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
+    if (render::tracing()) render::traceLine("audio", ms(processStart(), Clock::now()));
     opener_ = std::make_unique<platform::LinkOpener>();
     application_ =
         std::make_unique<platform::DesktopApplication>(platform::desktopPackageId(), *opener_);
@@ -177,21 +224,33 @@ class WindowHost : public drive::Host {
     audio_->setVolume(1.0f);
   }
 
+  void frameBegins() override { frameStart_ = Clock::now(); }
+
   void sceneReady(engine::World& world) override {
+    // A load is timed from the start of the frame it took effect in (the frame of the press)
+    // to the end of the swap that first shows the new scene.
     loadPending_ = true;
-    loadFrom_ = lastPresent_;
+    loadFrom_ = frameStart_;
+    render::TraceSection t("scene prepare");
     renderer_->prepare(world);
     pass_->sceneChanged();
     input_.sceneChanged();
   }
 
   void present(engine::World& world) override {
+    render::TraceSection presentTrace(firstFrameMs_ < 0.0 ? "first present" : "present");
     clock_ += world.deltaTime();
     pump(world);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
+    // says what each took, from the end of the last swap.
+    const bool parts = tracingFrames();
+    const auto begun = Clock::now();
     renderer_->beginFrame(w, h);
     renderer_->drawScene(world);
+    if (parts) glFinish();
+    const auto scene = Clock::now();
     interface::InterfacePass::State state = input_.state();
     if (clock_ < noticeUntil_) {
       state.notice = notice_;
@@ -200,8 +259,18 @@ class WindowHost : public drive::Host {
     pass_->draw(world, state);
     pass_->drawBanner(*ads_, world);
     input_.setCard(ads_.get(), pass_->drawCard(*ads_, world, state));
+    const auto built = Clock::now();
     renderer_->endFrame();
+    if (parts) glFinish();
+    const auto drawn = Clock::now();
     SDL_GL_SwapWindow(window_);
+    if (parts) {
+      std::fprintf(stderr,
+                   "orrery: frame: engine %.1f scene %.1f interface %.1f (built %.1f) swap %.1f "
+                   "ms\n",
+                   havePresent_ ? ms(lastPresent_, begun) : 0.0, ms(begun, scene), ms(scene, drawn),
+                   ms(scene, built), ms(drawn, Clock::now()));
+    }
     // The time a frame takes to be seen is measured to the end of its swap; a software
     // renderer finishes there.
     const auto now = Clock::now();
@@ -403,10 +472,11 @@ class WindowHost : public drive::Host {
   WindowOptions options_;
   std::vector<double> frameMs_;
   double firstFrameMs_ = -1.0, lastLoadMs_ = -1.0;
-  Clock::time_point lastPresent_{}, loadFrom_{};
+  Clock::time_point lastPresent_{}, loadFrom_{}, frameStart_{Clock::now()};
   bool havePresent_ = false, loadPending_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
+  int samples_ = 0;
   interface::LoadedFonts fonts_;
   std::unique_ptr<interface::FontMeasure> measure_;
   std::unique_ptr<render::Renderer> renderer_;
@@ -445,6 +515,11 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 int windowMain(int argc, char** argv, const std::filesystem::path& content,
                const std::filesystem::path& assets) {
+  if (render::tracing()) {
+    render::traceLine("main", std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - processStart())
+                                  .count());
+  }
   WindowOptions o;
   o.content = content;
   o.assets = assets;
@@ -484,6 +559,7 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   dopt.content = o.content;
   dopt.assets = o.assets;
   dopt.settings = o.settings ? *o.settings : settingsPath();
+  render::TraceSection driverTrace("driver");
   drive::Driver driver(dopt, std::cout, std::cerr);
   host.attach(driver);
 
