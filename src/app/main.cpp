@@ -5,8 +5,8 @@
 
 #include "app/check.hpp"
 #include "app/drive/driver.hpp"
-#include "app/paths.hpp"
 #include "app/monkey/monkey.hpp"
+#include "app/paths.hpp"
 #ifdef ORRERY_WINDOW
 #include "app/window/window_app.hpp"
 #endif

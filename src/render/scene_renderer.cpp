@@ -25,7 +25,6 @@ struct SceneRenderer::Program {
 
 namespace {
 
-
 std::unique_ptr<SceneRenderer::Program> build(std::string_view name, const char* vs, const char* fs,
                                               bool gles, std::string& error);
 

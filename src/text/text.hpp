@@ -8,9 +8,9 @@
 // Markup (for reading panels and other long texts):
 //   "# Title" a heading, "## Part" a subheading, a blank line ends a paragraph, lines of one
 //   paragraph are joined by a space, "- item" a bulleted item, "1. item" a numbered item,
-//   "*emphasis*" italic, "**strong**" bold, "10^22" a raised exponent. Plain labels are laid out without markup.
-//   A marker without its match is literal text ("2 * 3", "*" alone). Markers open before a
-//   non-space and close after one. Headings are 1.45 times the body size, subheadings 1.2
+//   "*emphasis*" italic, "**strong**" bold, "10^22" a raised exponent. Plain labels are laid out
+//   without markup. A marker without its match is literal text ("2 * 3", "*" alone). Markers open
+//   before a non-space and close after one. Headings are 1.45 times the body size, subheadings 1.2
 //   times, both bold; paragraphs are 0.6 of a line apart, items of one list 0.25 of a line,
 //   a heading has a line's space above it and 0.3 of one below. A bullet hangs in the first 1.2 em
 //   of its item; a number ends just short of its item's text, which starts at least 1.2 em in.

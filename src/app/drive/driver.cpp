@@ -61,7 +61,9 @@ std::vector<std::string> splitLine(const std::string& line) {
 }
 
 Driver::Driver(Options options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err),
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
       scenes_(options_.content, options_.assets) {
   std::filesystem::path file;
   if (options_.settings) {

@@ -54,7 +54,9 @@ class WebHost : public drive::Host {
   glm::ivec2 screenSize() const override;
   bool contactSheet(const std::string& path, std::string& error) override;
   // The page measures its frames itself (Module.frameTimes()); the driver's `timing` says so.
-  drive::Json timing() override { return drive::Json{{"frames", nullptr}, {"see", "Module.frameTimes()"}}; }
+  drive::Json timing() override {
+    return drive::Json{{"frames", nullptr}, {"see", "Module.frameTimes()"}};
+  }
 
   bool quitRequested() const { return application_ && application_->quitRequested(); }
   interface::InterfaceInput& input() {
