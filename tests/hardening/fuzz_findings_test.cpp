@@ -45,11 +45,12 @@ TEST_P(SceneFileFinding, FailsItsCheckNamingThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Found, SceneFileFinding,
     testing::Values(
-        // A number past what a double holds: the JSON reader's overflow, not a syntax error.
+        // A number past what a double holds: the loader's own message at its place, not the
+        // JSON reader's overflow.
         BadScene{"{\n  \"objectse\": [\n    {\"ese\":55555555555e5555555555555 \"SceneCer\"",
-                 "number overflow"},
+                 "/objectse/0/ese: the number"},
         BadScene{"{\"objects\": [{\"name\": \"A\", \"position\": [1e999, 0, 0]}]}",
-                 "number overflow"},
+                 "/objects/0/position/0: the number 1e999 is out of range"},
         // Numbers a double holds and a float does not: each would be an infinity.
         BadScene{"{\"objects\": [{\"name\": \"A\", \"position\": [1e39, 0, 0]}]}",
                  "/objects/0/position/0"},
@@ -59,31 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"{\"objects\": [{\"name\": \"A\", \"ui\": {\"size\": [1e39, 10]}}]}",
                  "/objects/0/ui/size/0"}));
 
-TEST(DriveLineFinding, ASettingKeyThatIsNotUtf8IsStoredAndPrintedWithoutFailing) {
+TEST(DriveLineFinding, ASettingKeyThatIsNotUtf8IsAMalformedLineAndTheFileStaysSound) {
   testing_support::TempDir dir;
   testing_support::DriveOptions o;
   o.settings = dir.file("settings.json");
-  // Found by the drive_line target: the settings file's JSON writer threw on the key.
+  // Found by the drive_line target: the settings file's JSON writer threw on the key. A name
+  // that is not text is a malformed line: exit status 2, and the file is left as it was.
   const auto r = drive(
-      "setting Mut\xff\xff\xff"
-      "ed 0\nsetting Muted 1\nsettings\nfixture MainMenu\n"
-      "state MainMenu\n",
+      "setting Muted 1\nsetting Mut\xff\xff\xff"
+      "ed 0\nsettings\n",
       o);
-  ASSERT_EQ(r.status, 0) << r.err;
-  const auto& settings = r.last("settings")["settings"];
-  EXPECT_EQ(settings["Muted"], 1);
-  EXPECT_EQ(settings["Mut\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"
-                     "ed"],
-            0);  // U+FFFD a bad byte
-  // The file is JSON, and a new launch reads both values.
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
   std::ifstream in(o.settings);
   std::stringstream text;
   text << in.rdbuf();
   const auto file = nlohmann::json::parse(text.str(), nullptr, false);
   ASSERT_FALSE(file.is_discarded()) << text.str();
   EXPECT_EQ(file["Muted"], 1);
-  platform::SettingsFile again(o.settings, [](const std::string&) {});
-  EXPECT_EQ(again.getInt("Muted"), 1);
+  EXPECT_EQ(file.size(), 1u) << text.str();
 }
 
 TEST(DriveLineFinding, PrintedNamesThatAreNotUtf8AreWrittenAsValidJsonLines) {
@@ -93,11 +88,13 @@ TEST(DriveLineFinding, PrintedNamesThatAreNotUtf8AreWrittenAsValidJsonLines) {
   o.content = ORRERY_CONTENT_DIR;
   drive::Driver d(o, out, err);
   d.execute("fixture MainMenu");
-  d.execute("setting \"\xc3\x28\" 3");
+  EXPECT_THROW(d.execute("setting \"\xc3\x28\" 3"), drive::DriveError);
+  EXPECT_THROW(d.execute("describe \"Main\xc3\x28Menu\""), drive::DriveError);
   d.execute("settings");
-  const auto line = nlohmann::json::parse(out.str(), nullptr, false);
-  ASSERT_FALSE(line.is_discarded()) << out.str();
-  EXPECT_EQ(line["settings"]["\xef\xbf\xbd("], 3);
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+  }
 }
 
 TEST(DriveLineFinding, AWaitWithNoFrameTimeIsRefusedNotRunForever) {
