@@ -100,7 +100,7 @@ Image halve(const Image& image, bool srgb) {
         for (int c = 0; c < 3; ++c) {
           const float sum =
               t.linear[a[c]] + t.linear[a[dx + c]] + t.linear[b[c]] + t.linear[b[dx + c]];
-          o[c] = t.encode[static_cast<int>(sum * (4095.0f / 4.0f) + 0.5f)];
+          o[c] = t.encode[static_cast<std::size_t>(std::lround(sum * (4095.0f / 4.0f)))];
         }
         o[3] = static_cast<std::uint8_t>((a[3] + a[dx + 3] + b[3] + b[dx + 3] + 2) / 4);
       } else {
