@@ -31,7 +31,12 @@ function(orrery_hardening_join)
   file(GLOB MONKEY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/monkey/*.cpp)
   add_library(orrery_monkey OBJECT ${MONKEY_SOURCES})
   target_link_libraries(orrery_monkey PUBLIC orrery_drive orrery_engine)
-  target_link_libraries(orrery PRIVATE orrery_monkey)
+  # The desktop binary, or the web build's driver under Node.
+  foreach(binary orrery orrery_node)
+    if(TARGET ${binary})
+      target_link_libraries(${binary} PRIVATE orrery_monkey)
+    endif()
+  endforeach()
   if(TARGET orrery_hardening_tests)
     target_link_libraries(orrery_hardening_tests PRIVATE orrery_monkey)
     target_compile_definitions(orrery_hardening_tests PRIVATE
