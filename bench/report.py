@@ -103,7 +103,9 @@ for line in proc.stdout:
     m = re.match(r"(\d+) passed, (\d+) failed", line)
     if m:
         summary["failed"] = int(m[2])
-proc.wait()
+status = proc.wait()
+if status != 0 and "failed" not in summary:
+    print(f"  orrery monkey ended with status {status}", flush=True)
 rate = summary.get("rate", 0)
 add("monkey, reader events a second", f"{rate}", ">= 333 (20,000 a minute)", rate >= 333)
 add("monkey, faults", f"{summary.get('failed', '?')}", "0", summary.get("failed") == 0)

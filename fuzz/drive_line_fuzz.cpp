@@ -48,7 +48,10 @@ bool asksForManyFrames(const drive::Driver& d, const std::vector<std::string>& w
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = fuzz::text(data, size);
   drive::Driver& d = driver();
-  // Every input starts from the same place: a fresh fixture, the driver's own defaults.
+  // Every input starts from the same place: a first launch (no settings file yet), a fresh
+  // fixture, the driver's own defaults.
+  std::error_code ec;
+  std::filesystem::remove(fuzz::settingsFile(), ec);
   d.dt = 0.0166667f;
   d.screenWidth = 1280;
   d.screenHeight = 720;

@@ -10,7 +10,8 @@
 # the stage: every report goes to a file of build-asan/sanitizer/, and any such file is an
 # error. There is no ThreadSanitizer build: the app runs on one thread.
 #
-# Tuning for a run by hand: JOBS, MONKEY_EVENTS (200000), FUZZ_SECONDS (30), BUILD (build-asan).
+# Tuning for a run by hand: JOBS, MONKEY_EVENTS (200000), FUZZ_SECONDS (30), BUILD (build-asan),
+# CTEST_ARGS (more arguments for ctest, e.g. "-R Monkey").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -62,7 +63,8 @@ check() {
 
 stage "test suite under the sanitizers"
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+# shellcheck disable=SC2086
+ctest --test-dir "$build" --output-on-failure -j "$jobs" ${CTEST_ARGS:-} || status=$?
 check "$status" "the test suite"
 
 stage "monkey, $monkey_events events"

@@ -60,7 +60,9 @@ else
     strace -f -qq -e trace=socket,connect -o "$work/tour.strace" \
     "$bin" --no-ads --size 1280x720 --settings "$work/settings.json" \
     --script "$work/tour.script" > "$work/tour.out"
-  echo "offline-test: the tour took $(ls "$work/shots" | grep -c '\.png$') screenshots"
+  shots=("$work"/shots/*.png)
+  [ -e "${shots[0]}" ] || shots=()
+  echo "offline-test: the tour took ${#shots[@]} screenshots"
   check "the window's tour" "$work/tour.strace"
 fi
 exit "$failed"

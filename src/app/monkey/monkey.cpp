@@ -68,7 +68,7 @@ Report run(const Options& options) {
     // The clock is read every few events: a read costs less than an event, but not nothing.
     if ((report.events & 63) != 0) continue;
     const double elapsed = secondsSince(start);
-    if (seconds > 0.0 && elapsed >= seconds) break;
+    // A minute's figures first: a run of whole minutes reports its last one too.
     if (elapsed >= 60.0 * static_cast<double>(report.minutes.size() + 1)) {
       const double spent = secondsSince(minuteStart);
       const auto frames = report.frames - minuteFrames;
@@ -83,6 +83,7 @@ Report run(const Options& options) {
       minuteStart = Clock::now();
       minuteFrames = report.frames;
     }
+    if (seconds > 0.0 && elapsed >= seconds) break;
   }
   report.seconds = secondsSince(start);
   report.peakRssKb = peakResidentKb();
