@@ -119,6 +119,7 @@ struct Renderer::Impl {
     GLuint texture = 0;
     int width = 0, height = 0;
     bool premultiplied = false;
+    bool opaque = false;  // covers whatever lies behind it
     std::uint64_t preparedIn = 0;
   };
   std::map<std::string, PictureEntry, std::less<>> pictures;
@@ -132,6 +133,13 @@ struct Renderer::Impl {
   float opacity = 1.0f;
   std::vector<Scissor> clips;
   std::vector<DrawItem> items;
+  // The scene waits until the end of the frame, and is not drawn at all when the interface
+  // covers the whole screen with something opaque (a picture view).
+  enum class SceneDraw { None, Backdrop, Models } sceneDraw = SceneDraw::None;
+  View sceneView;
+  Lights sceneLights;
+  float sceneTime = 0.0f;
+  bool covered = false;
 
   explicit Impl(Options o)
       : options(std::move(o)),
@@ -260,6 +268,7 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
       });
       premultiplied = false;
     } else if (const Still* still = stills.find(name)) {
+      entry.opaque = still->space;
       GLint framebuffer = 0;
       glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
       GLint viewport[4] = {0, 0, 1, 1};
@@ -282,6 +291,7 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
   entry.width = t->width;
   entry.height = t->height;
   entry.premultiplied = premultiplied;
+  entry.opaque = premultiplied && entry.opaque;
   entry.preparedIn = preparation;
   return &entry;
 }
@@ -339,14 +349,17 @@ void Renderer::beginFrame(int width, int height) {
   d.ui.begin(d.width, d.height);
   d.clips.clear();
   d.opacity = 1.0f;
+  d.sceneDraw = Impl::SceneDraw::None;
+  d.covered = false;
 }
 
 void Renderer::drawScene(const engine::World& world) {
   Impl& d = *impl_;
   const engine::Object* camera = world.mainCamera();
   if (!camera || !camera->camera) {
-    d.scene.drawBackdrop(
-        makeView({}, glm::mat3(1.0f), false, 60.0f, 5.0f, 0.3f, 1000.0f, d.width, d.height));
+    d.sceneView =
+        makeView({}, glm::mat3(1.0f), false, 60.0f, 5.0f, 0.3f, 1000.0f, d.width, d.height);
+    d.sceneDraw = Impl::SceneDraw::Backdrop;
     return;
   }
   const engine::Camera& c = *camera->camera;
@@ -401,7 +414,10 @@ void Renderer::drawScene(const engine::World& world) {
                                     : body * view.pixelsPerUnit / std::max(item.depth, 1e-3f);
     d.items.push_back(item);
   });
-  d.scene.draw(view, lights, d.items, static_cast<float>(world.time()), true);
+  d.sceneView = view;
+  d.sceneLights = lights;
+  d.sceneTime = static_cast<float>(world.time());
+  d.sceneDraw = Impl::SceneDraw::Models;
 }
 
 void Renderer::panel(RectF r, float radius, Color fill, Color border, float borderWidth,
@@ -585,8 +601,22 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   q.params[3] = p->premultiplied ? 1.0f : 0.0f;
   // A small picture shares the panels' batches; a large one, where pixels count, its own.
   const bool large = box.w * box.h > 256.0f * 256.0f;
+  const Scissor clip = d.clip();
+  // Within half a pixel: a letterboxed picture of the screen's own shape fills it.
+  const auto covers = [&](float x0, float y0, float x1, float y1) {
+    return x0 <= 0.5f && y0 <= 0.5f && x1 >= static_cast<float>(d.width) - 0.5f &&
+           y1 >= static_cast<float>(d.height) - 0.5f;
+  };
+  if (p->opaque && !round && q.color[3] == 255 &&
+      covers(box.x, box.y, box.x + box.w, box.y + box.h) &&
+      (!clip.on ||
+       covers(static_cast<float>(clip.x), static_cast<float>(clip.y),
+              static_cast<float>(clip.x + clip.w), static_cast<float>(clip.y + clip.h)))) {
+    d.covered = true;
+    d.ui.dropAll();  // nothing drawn so far shows
+  }
   q.mode = large ? 0.0f : 1.0f;
-  d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, d.clip());
+  d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, clip);
 }
 
 void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
@@ -649,6 +679,11 @@ void Renderer::setOpacity(float alpha) {
 
 void Renderer::endFrame() {
   Impl& d = *impl_;
+  if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
+  if (!d.covered && d.sceneDraw == Impl::SceneDraw::Models) {
+    d.scene.draw(d.sceneView, d.sceneLights, d.items, d.sceneTime, true);
+  }
+  d.sceneDraw = Impl::SceneDraw::None;
   if (d.atlas->dirty()) {
     // A grown atlas needs a larger texture; otherwise only what changed goes up.
     if (d.atlas->size() != d.glyphSize) {
