@@ -1,8 +1,10 @@
 #include "render/renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,8 +42,8 @@ bool isSoftwareRenderer(std::string_view renderer) {
 
 namespace {
 
-// Textures not used by the current scene are dropped, oldest first, past this.
-constexpr std::size_t kTextureBudget = 256u << 20;
+// Textures the current scene does not use are dropped, least recently used first, past this.
+constexpr std::size_t kTextureBudget = 24u << 20;
 
 std::uint8_t byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -103,6 +105,7 @@ struct Renderer::Impl {
   Warn warn;
   MaterialTable materials;
   PictureTable stills;
+  Decoder decoder;
   TextureCache textures;
   SceneRenderer scene;
   UiBatch ui;
@@ -114,6 +117,14 @@ struct Renderer::Impl {
   IconAtlas icons;
   std::set<std::string, std::less<>> warned;
   std::uint64_t preparation = 0;
+  // What the preparation under way has still to make, in order: models by mesh and material,
+  // and pictures; and the same as sets, to find whether a model or picture drawn is waiting.
+  std::vector<std::pair<std::string, std::string>> queuedModels;
+  std::vector<std::string> queuedPictures;
+  std::set<std::string, std::less<>> waitingModels, waitingPictures, preparedModels;
+  std::size_t nextModel = 0, nextPicture = 0;
+  int sceneLightCount = 1;
+  bool trimmed = true;
 
   struct PictureEntry {
     GLuint texture = 0;
@@ -147,7 +158,9 @@ struct Renderer::Impl {
           std::fprintf(stderr, "orrery: render: %.*s\n", static_cast<int>(line.size()),
                        line.data());
         })),
-        textures(options.assets / "maps", [this](std::string_view l) { warnOnce(l); }),
+        decoder(options.threads),
+        textures(
+            options.assets / "maps", [this](std::string_view l) { warnOnce(l); }, decoder),
         scene(materials, textures, [this](std::string_view l) { warnOnce(l); }) {
     clips.reserve(16);
     items.reserve(256);
@@ -163,6 +176,8 @@ struct Renderer::Impl {
 
   const PictureEntry* picture(std::string_view name);
   const PictureEntry* ensurePicture(const std::string& name);
+  void beginPreparation(const engine::World& world, bool everything);
+  bool prepareQueued(double budgetMs);
   void makeShapesTexture();
   void uploadGlyphs(const text::Atlas::Region& r);
 };
@@ -221,6 +236,13 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     if (d.options.samples > 1) glEnable(GL_MULTISAMPLE);
   }
 #endif
+  // Until the first frame says otherwise, the window is as large as the context's first
+  // viewport.
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  d.width = std::max(viewport[2], 1);
+  d.height = std::max(viewport[3], 1);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &d.target);
   GLint maxTexture = 2048;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   d.textures.setMaxSize(std::min(maxTexture, 2048));
@@ -273,7 +295,11 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
       glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
       GLint viewport[4] = {0, 0, 1, 1};
       glGetIntegerv(GL_VIEWPORT, viewport);
-      Texture rendered = renderStill(scene, *still, options.samples, preparation);
+      // The maps the still takes are not the scene's own: they may go once it is drawn.
+      textures.setMarking(false);
+      Texture rendered = renderStill(scene, *still, options.samples, 0,
+                                     StillTarget{static_cast<GLuint>(target), width, height});
+      textures.setMarking(true);
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
       glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
       if (rendered.gl) t = textures.adopt(key, std::move(rendered));
@@ -301,39 +327,170 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view nam
   if (it != pictures.end() && it->second.preparedIn == preparation) return &it->second;
   // A name known to have no picture stays without one, and costs a frame nothing more.
   if (missingPictures.count(name)) return nullptr;
-  // Not prepared with the scene: made now, late, once.
-  warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
+  // Shown before its turn in the queue: made now. Not queued at all: made late, once.
+  if (const auto waiting = waitingPictures.find(name); waiting != waitingPictures.end()) {
+    waitingPictures.erase(waiting);
+  } else {
+    warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
+  }
   const PictureEntry* made = ensurePicture(std::string(name));
   if (!made) missingPictures.emplace(name);
   return made;
 }
 
-void Renderer::prepare(const engine::World& world) {
-  Impl& d = *impl_;
-  ++d.preparation;
-  d.textures.beginPreparation();
-  std::set<std::string, std::less<>> wanted;
+namespace {
+
+// The main camera's view of the world at the engine's screen size, or nothing without one.
+std::optional<View> cameraView(const engine::World& world, int width, int height) {
+  const engine::Object* camera = world.mainCamera();
+  if (!camera || !camera->camera) return std::nullopt;
+  const engine::Camera& c = *camera->camera;
+  return makeView(engine::worldPosition(*camera), glm::mat3_cast(engine::worldRotation(*camera)),
+                  c.orthographic, engine::viewFov(c), engine::viewHalfHeight(c), c.nearClip,
+                  c.farClip, width, height);
+}
+
+// A model's body radius on the screen through `view`; 0 behind the camera.
+float pixelsOf(const glm::mat4& model, const View& view) {
+  const glm::mat3 m3(model);
+  const float largest = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+  const float body = kBodyRadius * largest;
+  if (view.orthographic) return body * view.pixelsPerUnit;
+  const float depth = glm::dot(glm::vec3(model[3]) - view.position, view.forward);
+  return depth > 1e-3f ? body * view.pixelsPerUnit / depth : 0.0f;
+}
+
+std::string modelKey(const std::string& mesh, const std::string& material) {
+  return mesh + "\n" + material;
+}
+
+}  // namespace
+
+void Renderer::Impl::beginPreparation(const engine::World& world, bool everything) {
+  ++preparation;
+  textures.beginPreparation();
+  queuedModels.clear();
+  queuedPictures.clear();
+  waitingModels.clear();
+  waitingPictures.clear();
+  preparedModels.clear();
+  nextModel = nextPicture = 0;
+  trimmed = false;
+  const glm::vec2 screen = world.screenSize();
+  const std::optional<View> view = cameraView(world, std::max(1, static_cast<int>(screen.x)),
+                                              std::max(1, static_cast<int>(screen.y)));
+  sceneLightCount = 0;
   world.forEachObject([&](engine::Object& o) {
+    if (o.light && o.shown()) ++sceneLightCount;
+  });
+  sceneLightCount = std::clamp(sceneLightCount, 1, Lights::kMax);
+
+  // The models shown now (all of them, for a whole preparation), each at the largest size it
+  // takes on the screen; the pictures shown now; the rest in scene order, for later.
+  std::map<std::string, std::pair<const engine::Model*, float>, std::less<>> now;
+  std::set<std::string, std::less<>> nowPictures, queuedNames;
+  const auto want = [&](const std::string& name, bool shown) {
+    if (isStyleName(name) || icons.find(name)) return;
+    if (shown || everything) {
+      nowPictures.insert(name);
+    } else if (queuedNames.insert(name).second) {
+      queuedPictures.push_back(name);
+    }
+  };
+  world.forEachObject([&](engine::Object& o) {
+    const bool shown = o.shown();
     if (o.model) {
-      TraceSection t(o.model->material);
-      d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+      const std::string key = modelKey(o.model->mesh, o.model->material);
+      if (shown || everything) {
+        const float pixels = view ? pixelsOf(worldMatrix(o), *view) : 0.0f;
+        auto [it, fresh] = now.try_emplace(key, o.model.operator->(), pixels);
+        it->second.second = std::max(it->second.second, pixels);
+      } else if (waitingModels.insert(key).second) {
+        queuedModels.emplace_back(o.model->mesh, o.model->material);
+      }
     }
-    if (o.image && !isStyleName(o.image->picture) && !d.icons.find(o.image->picture)) {
-      wanted.insert(o.image->picture);
-    }
+    if (o.image) want(o.image->picture, shown);
     for (const auto& b : o.behaviours()) {
       for (const engine::SlotInfo& slot : b->classInfo().slots) {
-        if (slot.kind != engine::SlotKind::Picture) continue;
-        const std::string& name = slot.picture(*b).value();
-        if (!isStyleName(name) && !d.icons.find(name)) wanted.insert(name);
+        if (slot.kind == engine::SlotKind::Picture) want(slot.picture(*b).value(), false);
       }
     }
   });
-  for (const std::string& name : wanted) {
-    TraceSection t(name);
-    if (!d.ensurePicture(name)) d.missingPictures.insert(name);
+  for (const auto& [key, model] : now) {
+    waitingModels.erase(key);
+    preparedModels.insert(key);
   }
-  d.textures.trim(kTextureBudget);
+  for (const std::string& name : queuedPictures) waitingPictures.insert(name);
+  for (const std::string& name : nowPictures) waitingPictures.erase(name);
+
+  // Every map shown now is asked for first, so that the worker decodes some while this thread
+  // decodes the others; then each is waited for.
+  for (const auto& [key, model] : now) {
+    scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
+  }
+  for (const auto& [key, model] : now) {
+    TraceSection t(model.first->material);
+    const ModelParts& parts =
+        scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
+    scene.finish(parts);
+    scene.buildProgram(parts, sceneLightCount);
+  }
+  for (const std::string& name : nowPictures) {
+    TraceSection t(name);
+    if (!ensurePicture(name)) missingPictures.insert(name);
+  }
+}
+
+bool Renderer::Impl::prepareQueued(double budgetMs) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  textures.collect();
+  // Hidden models first: their maps are decoded by the worker, asked for now.
+  while (nextModel < queuedModels.size() && spent() < budgetMs) {
+    const auto& [mesh, material] = queuedModels[nextModel++];
+    const std::string key = modelKey(mesh, material);
+    if (!waitingModels.count(key)) continue;  // shown, and made, meanwhile
+    waitingModels.erase(key);
+    preparedModels.insert(key);
+    const ModelParts& parts = scene.prepare(mesh, material, preparation, 0.0f, false);
+    scene.buildProgram(parts, sceneLightCount);
+  }
+  while (nextModel >= queuedModels.size() && nextPicture < queuedPictures.size() &&
+         spent() < budgetMs) {
+    const std::string& name = queuedPictures[nextPicture++];
+    if (!waitingPictures.count(name)) continue;
+    waitingPictures.erase(name);
+    TraceSection t(name);
+    if (!ensurePicture(name)) missingPictures.insert(name);
+  }
+  const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size();
+  if (!queued && !textures.decoding() && !trimmed) {
+    // Everything of the scene is made: what it does not use may go.
+    trimmed = true;
+    textures.trim(kTextureBudget);
+    if (tracing()) traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
+  }
+  return queued || textures.decoding();
+}
+
+void Renderer::prepare(const engine::World& world) {
+  Impl& d = *impl_;
+  d.beginPreparation(world, true);
+  while (d.prepareQueued(1e9)) {
+    // Only decodes of maps are left, which the worker finishes.
+    d.textures.waitAll();
+  }
+}
+
+void Renderer::prepareShown(const engine::World& world) {
+  impl_->beginPreparation(world, false);
+}
+
+bool Renderer::prepareMore(double budgetMs) {
+  return impl_->prepareQueued(budgetMs);
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -342,10 +499,6 @@ void Renderer::beginFrame(int width, int height) {
   d.height = std::max(height, 1);
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &d.target);
   glViewport(0, 0, d.width, d.height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   d.ui.begin(d.width, d.height);
   d.clips.clear();
   d.opacity = 1.0f;
@@ -355,18 +508,14 @@ void Renderer::beginFrame(int width, int height) {
 
 void Renderer::drawScene(const engine::World& world) {
   Impl& d = *impl_;
-  const engine::Object* camera = world.mainCamera();
-  if (!camera || !camera->camera) {
+  const std::optional<View> camera = cameraView(world, d.width, d.height);
+  if (!camera) {
     d.sceneView =
         makeView({}, glm::mat3(1.0f), false, 60.0f, 5.0f, 0.3f, 1000.0f, d.width, d.height);
     d.sceneDraw = Impl::SceneDraw::Backdrop;
     return;
   }
-  const engine::Camera& c = *camera->camera;
-  const View view =
-      makeView(engine::worldPosition(*camera), glm::mat3_cast(engine::worldRotation(*camera)),
-               c.orthographic, engine::viewFov(c), engine::viewHalfHeight(c), c.nearClip, c.farClip,
-               d.width, d.height);
+  const View& view = *camera;
 
   Lights lights;
   forShown(world, [&](const engine::Object& o) {
@@ -394,10 +543,21 @@ void Renderer::drawScene(const engine::World& world) {
     if (!o.model) return;
     const ModelParts* parts = d.scene.prepared(o.model->mesh, o.model->material);
     if (!parts || parts->preparedIn != d.preparation) {
-      d.warnOnce("model " + o.model->mesh + "/" + o.model->material + " of " + o.path() +
-                 " was not prepared with the scene");
-      parts = &d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+      // Shown before its turn in the queue: made now. Not queued at all: a fault of the
+      // preparation, said once.
+      // Prepared, and since drawn into a still: only its textures are looked up again.
+      const std::string key = modelKey(o.model->mesh, o.model->material);
+      if (!d.waitingModels.erase(key) && !d.preparedModels.count(key)) {
+        d.warnOnce("model " + o.model->mesh + "/" + o.model->material + " of " + o.path() +
+                   " was not prepared with the scene");
+      }
+      d.preparedModels.insert(key);
+      parts = &d.scene.prepare(o.model->mesh, o.model->material, d.preparation,
+                               pixelsOf(worldMatrix(o), view), false);
+      d.scene.buildProgram(*parts, lights.count);
     }
+    // Its maps are on their way still: waited for, as its first frame needs them.
+    if (!d.scene.ready(*parts)) d.scene.finish(*parts);
     DrawItem item;
     item.parts = parts;
     item.model = worldMatrix(o);
@@ -412,6 +572,8 @@ void Renderer::drawScene(const engine::World& world) {
     const float body = kBodyRadius * largest;
     item.pixels = view.orthographic ? body * view.pixelsPerUnit
                                     : body * view.pixelsPerUnit / std::max(item.depth, 1e-3f);
+    // Grown on the screen (a zoom, a closer view): wider maps are asked for.
+    d.scene.widen(*parts, item.pixels);
     d.items.push_back(item);
   });
   d.sceneView = view;
@@ -679,6 +841,14 @@ void Renderer::setOpacity(float alpha) {
 
 void Renderer::endFrame() {
   Impl& d = *impl_;
+  // Cleared here rather than when the frame began: a still drawn meanwhile (a picture shown
+  // before its turn) may have used the window's framebuffer.
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(d.target));
+  glViewport(0, 0, d.width, d.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Models) {
     d.scene.draw(d.sceneView, d.sceneLights, d.items, d.sceneTime, true);

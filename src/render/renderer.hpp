@@ -42,6 +42,7 @@ struct Options {
   std::filesystem::path content;  // the content folder: materials.json, pictures.json
   int samples = 4;                // multisampling wanted, where the driver offers it
   bool gles = false;              // the context is OpenGL ES 3.0 / WebGL 2
+  bool threads = true;            // maps decoded on a worker thread where threads exist
   // Where the renderer's warnings go (a missing map or picture, a faulty table record), one
   // line each, each said once; standard error when empty.
   std::function<void(std::string_view)> warn;
@@ -71,6 +72,14 @@ class Renderer {
   // Makes the meshes, textures and pictures of every model and picture in the scene, hidden
   // ones too, so that no first drawn frame waits for an upload. Called after each scene load.
   void prepare(const engine::World& world);
+  // What the next frame shows of a scene just loaded, made now: its shown models (their maps
+  // at the width they take on the screen, decoded on two threads) and its shown pictures. The
+  // rest (hidden models and pictures, which a press may show) is queued for prepareMore.
+  void prepareShown(const engine::World& world);
+  // Makes queued things for about `budgetMs` milliseconds (a thing begun is finished), and
+  // uploads maps the worker has decoded; false once nothing is left. A queued model or picture
+  // shown before its turn is made when first drawn.
+  bool prepareMore(double budgetMs);
 
   // A frame into the default framebuffer of `width` x `height` pixels.
   void beginFrame(int width, int height);

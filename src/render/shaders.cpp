@@ -43,7 +43,6 @@ void main() {
 )";
 
 #define ORRERY_GLSL_LIGHTS                                                                   \
-  "uniform int u_lightCount;\n"                                                              \
   "uniform vec4 u_lightPos[4];\n" /* w 0: direction towards the light; 1: where it is */     \
   "uniform vec3 u_lightColor[4];\n"                                                          \
   "uniform vec3 u_ambient;\n"                                                                \
@@ -57,7 +56,9 @@ void main() {
   "}\n"
 
 // One program per combination of what a material has (NIGHT, CLOUDS, RELIEF, GLINT,
-// ATMOSPHERE, RING_SHADOW, EMISSIVE), so that no pixel pays for a layer its body lacks.
+// ATMOSPHERE, RING_SHADOW, EMISSIVE), so that no pixel pays for a layer its body lacks. The lit
+// programs are built for the number of lights (LIGHTS): a software rasteriser would work every
+// pass of a loop bounded by a uniform out for every pixel.
 const char* const kBodyFragment = ORRERY_GLSL_COMMON ORRERY_GLSL_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -125,8 +126,7 @@ void main() {
 #endif
   vec3 lit = vec3(0.0);
   float day = -1.0;
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 l = toLight(i, v_world);
     float facing = dot(geometric, l);
     day = max(day, facing);
@@ -197,8 +197,7 @@ void main() {
   vec3 v = toViewer(v_world);
   float viewSide = sign(dot(n, v));
   vec3 lit = vec3(0.0);
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 l = toLight(i, v_world);
     float facing = dot(n, l);
     // The lit face scatters the light back; from the other face only what passes between
@@ -252,8 +251,7 @@ void main() {
   } else {
     vec3 n = normalize(v_normal);
     vec3 lit = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-      if (i >= u_lightCount) break;
+    for (int i = 0; i < LIGHTS; ++i) {
       lit += u_lightColor[i] * max(dot(n, toLight(i, v_world)), 0.0);
     }
     // The cut is there to be read: it never falls into full shadow.
@@ -354,15 +352,17 @@ void main() {
 
 const char* const kBackdropFragment = R"(
 uniform vec2 u_screen;
+uniform vec2 u_origin;  // the viewport's corner within the picture drawn a tile at a time
 uniform vec3 u_top;
 uniform vec3 u_bottom;
 out vec4 o_color;
 void main() {
-  vec2 uv = gl_FragCoord.xy / u_screen;
+  vec2 pixel = gl_FragCoord.xy + u_origin;
+  vec2 uv = pixel / u_screen;
   float t = clamp(uv.y * 0.85 + (1.0 - abs(uv.x - 0.5) * 2.0) * 0.08, 0.0, 1.0);
   vec3 c = mix(u_bottom, u_top, t);
   // Interleaved gradient noise: a dither that costs two fractions.
-  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  float n = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
   o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";

@@ -45,6 +45,9 @@ bool tracingFrames() {
   return on;
 }
 
+// How long each frame may spend making what the scene shows later.
+constexpr double kPreparationMs = 4.0;
+
 // When the process began: the clock's reading as static initialisation ran, before main.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 std::chrono::steady_clock::time_point processStart() {
@@ -232,7 +235,7 @@ class WindowHost : public drive::Host {
     loadPending_ = true;
     loadFrom_ = frameStart_;
     render::TraceSection t("scene prepare");
-    renderer_->prepare(world);
+    renderer_->prepareShown(world);
     pass_->sceneChanged();
     input_.sceneChanged();
   }
@@ -241,6 +244,9 @@ class WindowHost : public drive::Host {
     render::TraceSection presentTrace(firstFrameMs_ < 0.0 ? "first present" : "present");
     clock_ += world.deltaTime();
     pump(world);
+    // What the scene may show later is made a little at a time, before the frame is drawn
+    // (a still may be drawn in the window's framebuffer, which the frame then clears).
+    renderer_->prepareMore(kPreparationMs);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and

@@ -1,0 +1,175 @@
+#include "render/decoder.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace render {
+
+namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+}  // namespace
+
+Decoder::Decoder(bool threaded) {
+  if (!threaded || !kThreads) return;
+  try {
+    worker_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the work is done where it is waited for.
+  }
+}
+
+Decoder::~Decoder() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  // Files asked to be written are written still: the cache they fill is for the next run.
+  for (const Write& w : writes_) writeNow(w);
+}
+
+Decoder::Result Decoder::decode(const std::filesystem::path& file, int width, bool srgb,
+                                bool mipmaps) {
+  Result r;
+  Image image;
+  if (!readImage(file, image, r.error)) return r;
+  r.sourceWidth = image.width;
+  r.sourceHeight = image.height;
+  if (width > 0) shrinkToFit(image, width, image.height, srgb);
+  r.levels.push_back(std::move(image));
+  while (mipmaps && (r.levels.back().width > 1 || r.levels.back().height > 1)) {
+    r.levels.push_back(halve(r.levels.back(), srgb));
+  }
+  return r;
+}
+
+void Decoder::request(const std::string& key, std::filesystem::path file, int width, bool srgb,
+                      bool mipmaps) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (asked_.count(key)) return;
+    asked_.emplace(key, false);
+    jobs_.push_back({key, std::move(file), width, srgb, mipmaps});
+  }
+  wake_.notify_one();
+}
+
+bool Decoder::pending(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return asked_.count(key) != 0;
+}
+
+std::optional<Decoder::Result> Decoder::take(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto it = finished_.find(key);
+  if (it == finished_.end()) return std::nullopt;
+  Result r = std::move(it->second);
+  finished_.erase(it);
+  asked_.erase(key);
+  return r;
+}
+
+Decoder::Result Decoder::wait(const std::string& key) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto asked = asked_.find(key);
+  if (asked == asked_.end()) return Result{{}, 0, 0, "not asked for"};
+  if (!asked->second) {
+    // Not begun: decoded here rather than waited for.
+    const auto job =
+        std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
+    if (job != jobs_.end()) {
+      const Job mine = std::move(*job);
+      jobs_.erase(job);
+      asked_.erase(key);
+      lock.unlock();
+      return decode(mine.file, mine.width, mine.srgb, mine.mipmaps);
+    }
+  }
+  done_.wait(lock, [&] { return finished_.count(key) != 0; });
+  const auto it = finished_.find(key);
+  Result r = std::move(it->second);
+  finished_.erase(it);
+  asked_.erase(key);
+  return r;
+}
+
+void Decoder::write(std::filesystem::path file, Image image, bool flipped) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writes_.push_back({std::move(file), std::move(image), flipped});
+  }
+  wake_.notify_one();
+}
+
+void Decoder::writeNow(const Write& w) {
+  std::error_code ec;
+  std::filesystem::create_directories(w.file.parent_path(), ec);
+  // Written under another name and renamed, so that a reader never sees half a file.
+  std::filesystem::path part = w.file;
+  part += ".part";
+  Image image = w.image;
+  if (w.flipped) {
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height / 2; ++y) {
+      std::swap_ranges(
+          image.rgba.begin() + static_cast<std::ptrdiff_t>(row * y),
+          image.rgba.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)),
+          image.rgba.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)));
+    }
+  }
+  if (writePng(part, image)) {
+    std::filesystem::rename(part, w.file, ec);
+  }
+  if (ec || std::filesystem::exists(part, ec)) std::filesystem::remove(part, ec);
+}
+
+bool Decoder::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!jobs_.empty()) {
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    asked_[job.key] = true;
+    lock.unlock();
+    Result r = decode(job.file, job.width, job.srgb, job.mipmaps);
+    lock.lock();
+    finished_[job.key] = std::move(r);
+    done_.notify_all();
+    return true;
+  }
+  if (!writes_.empty()) {
+    Write w = std::move(writes_.front());
+    writes_.pop_front();
+    lock.unlock();
+    writeNow(w);
+    return true;
+  }
+  return false;
+}
+
+void Decoder::run() {
+#if defined(__linux__)
+  // Below the drawing threads: a frame comes before a map of a later one.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || !writes_.empty(); });
+    if (stopping_) return;
+    lock.unlock();
+    work();
+    lock.lock();
+  }
+}
+
+}  // namespace render
