@@ -43,7 +43,9 @@ bool isSoftwareRenderer(std::string_view renderer) {
 namespace {
 
 // Textures the current scene does not use are dropped, least recently used first, past this.
-constexpr std::size_t kTextureBudget = 24u << 20;
+constexpr std::size_t kTextureBudget = 8u << 20;
+// Stills are first drawn this wide at most (a tile, a row, a thumbnail), wider when shown so.
+constexpr int kStillWidth = 512;
 
 std::uint8_t byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -123,6 +125,9 @@ struct Renderer::Impl {
   std::vector<std::string> queuedPictures;
   std::set<std::string, std::less<>> waitingModels, waitingPictures, preparedModels;
   std::size_t nextModel = 0, nextPicture = 0;
+  // Stills shown wider than they were drawn, by the width they are shown at: drawn again before
+  // the next frame.
+  std::map<std::string, int, std::less<>> widerStills;
   int sceneLightCount = 1;
   bool trimmed = true;
 
@@ -131,6 +136,7 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     bool premultiplied = false;
     bool opaque = false;  // covers whatever lies behind it
+    int fullWidth = 0;    // a still's width in the table, which it is drawn at when shown so wide
     std::uint64_t preparedIn = 0;
   };
   std::map<std::string, PictureEntry, std::less<>> pictures;
@@ -175,7 +181,7 @@ struct Renderer::Impl {
   Scissor clip() const { return clips.empty() ? Scissor{} : clips.back(); }
 
   const PictureEntry* picture(std::string_view name);
-  const PictureEntry* ensurePicture(const std::string& name);
+  const PictureEntry* ensurePicture(const std::string& name, int stillWidth = 0);
   void beginPreparation(const engine::World& world, bool everything);
   bool prepareQueued(double budgetMs);
   void makeShapesTexture();
@@ -273,11 +279,15 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   return true;
 }
 
-const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::string& name) {
+const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::string& name,
+                                                                  int stillWidth) {
   PictureEntry& entry = pictures[name];
-  if (entry.texture && entry.preparedIn == preparation) return &entry;
+  if (entry.texture && entry.preparedIn == preparation && entry.width >= stillWidth) {
+    return &entry;
+  }
   const std::string key = "picture:" + name;
   const Texture* t = textures.find(key);
+  if (t && t->width < stillWidth) t = nullptr;  // drawn again, wider
   bool premultiplied = entry.premultiplied;
   if (!t) {
     const std::filesystem::path file = findImage(options.assets / "pictures", name);
@@ -291,13 +301,23 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
       premultiplied = false;
     } else if (const Still* still = stills.find(name)) {
       entry.opaque = still->space;
+      entry.fullWidth = still->width;
+      // At the width it is drawn at, the table's at most: a still first drawn at the width of
+      // a tile or a row, and again wider when shown wider.
+      Still sized = *still;
+      const int w = std::min(still->width, std::max(stillWidth, kStillWidth));
+      if (w < still->width) {
+        sized.width = w;
+        sized.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(still->height) *
+                                                                w / still->width)));
+      }
       GLint framebuffer = 0;
       glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
       GLint viewport[4] = {0, 0, 1, 1};
       glGetIntegerv(GL_VIEWPORT, viewport);
       // The maps the still takes are not the scene's own: they may go once it is drawn.
       textures.setMarking(false);
-      Texture rendered = renderStill(scene, *still, options.samples, 0,
+      Texture rendered = renderStill(scene, sized, options.samples, 0,
                                      StillTarget{static_cast<GLuint>(target), width, height});
       textures.setMarking(true);
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
@@ -428,6 +448,9 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
   for (const auto& [key, model] : now) {
     scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
   }
+  // What the scene before used and this one does not goes before this one's maps come, so that
+  // the two scenes' textures are never all held at once.
+  textures.trim(kTextureBudget);
   for (const auto& [key, model] : now) {
     TraceSection t(model.first->material);
     const ModelParts& parts =
@@ -448,7 +471,16 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
         .count();
   };
   textures.collect();
-  // Hidden models first: their maps are decoded by the worker, asked for now.
+  // Stills shown wider than drawn come first: they are on the screen.
+  while (!widerStills.empty() && spent() < budgetMs) {
+    const auto it = widerStills.begin();
+    const std::string name = it->first;
+    const int wide = it->second;
+    widerStills.erase(it);
+    TraceSection t(name);
+    ensurePicture(name, wide);
+  }
+  // Hidden models next: their maps are decoded by the worker, asked for now.
   while (nextModel < queuedModels.size() && spent() < budgetMs) {
     const auto& [mesh, material] = queuedModels[nextModel++];
     const std::string key = modelKey(mesh, material);
@@ -466,12 +498,16 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     TraceSection t(name);
     if (!ensurePicture(name)) missingPictures.insert(name);
   }
-  const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size();
+  const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size() ||
+                      !widerStills.empty();
   if (!queued && !textures.decoding() && !trimmed) {
     // Everything of the scene is made: what it does not use may go.
     trimmed = true;
     textures.trim(kTextureBudget);
-    if (tracing()) traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
+    if (tracing()) {
+      textures.traceContents();
+      traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
+    }
   }
   return queued || textures.decoding();
 }
@@ -721,6 +757,15 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   }
   const float aspect = static_cast<float>(p->width) / static_cast<float>(std::max(p->height, 1));
   const float boxAspect = box.w / std::max(box.h, 1e-3f);
+  // Shown wider than drawn (a still first drawn at the width of a tile): drawn again wider
+  // before the next frame.
+  const float shownWidth =
+      cover ? std::max(box.w, box.h * aspect) : std::min(box.w, box.h * aspect);
+  if (p->width < p->fullWidth && shownWidth > static_cast<float>(p->width) * 1.1f) {
+    const int wide = std::min(p->fullWidth, (static_cast<int>(shownWidth) + 127) / 128 * 128);
+    int& asked = d.widerStills[std::string(name)];
+    asked = std::max(asked, wide);
+  }
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
   if (cover) {
     // Crop the picture to the box's shape, about its centre.

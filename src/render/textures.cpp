@@ -1,6 +1,8 @@
 #include "render/textures.hpp"
 
 #include <algorithm>
+
+#include "render/trace.hpp"
 #include <vector>
 
 namespace render {
@@ -231,6 +233,13 @@ bool TextureCache::exists(const std::string& name) {
   auto it = files_.find(name);
   if (it == files_.end()) it = files_.emplace(name, findImage(maps_, name)).first;
   return !it->second.empty();
+}
+
+void TextureCache::traceContents() const {
+  for (const auto& [key, t] : textures_) {
+    traceLine(key + (t.usedIn == preparation_ ? " (KB, used)" : " (KB)"),
+              static_cast<double>(t.bytes) / 1024.0);
+  }
 }
 
 void TextureCache::trim(std::size_t budget) {

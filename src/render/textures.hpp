@@ -100,6 +100,8 @@ class TextureCache {
   // they take more than `budget` bytes.
   void trim(std::size_t budget);
   std::size_t bytes() const { return total_; }
+  // One line for each texture, for ORRERY_TRACE.
+  void traceContents() const;
   void setMaxSize(int maxSize) { maxSize_ = maxSize; }
 
  private:

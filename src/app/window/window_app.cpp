@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -526,6 +530,11 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
                                   std::chrono::steady_clock::now() - processStart())
                                   .count());
   }
+#ifdef __GLIBC__
+  // Large blocks (textures, decoded maps) come from the system and go back to it when freed;
+  // glibc otherwise raises the threshold as they are freed and keeps what a scene let go.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   WindowOptions o;
   o.content = content;
   o.assets = assets;
