@@ -63,6 +63,7 @@ void Decoder::request(const std::string& key, std::filesystem::path file, int wi
     jobs_.push_back({key, std::move(file), width, srgb, mipmaps});
   }
   wake_.notify_one();
+  done_.notify_all();
 }
 
 bool Decoder::pending(const std::string& key) const {
@@ -82,21 +83,25 @@ std::optional<Decoder::Result> Decoder::take(const std::string& key) {
 
 Decoder::Result Decoder::wait(const std::string& key) {
   std::unique_lock<std::mutex> lock(mutex_);
-  const auto asked = asked_.find(key);
-  if (asked == asked_.end()) return Result{{}, 0, 0, "not asked for"};
-  if (!asked->second) {
-    // Not begun: decoded here rather than waited for.
-    const auto job =
-        std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
-    if (job != jobs_.end()) {
-      const Job mine = std::move(*job);
-      jobs_.erase(job);
-      asked_.erase(key);
-      lock.unlock();
-      return decode(mine.file, mine.width, mine.srgb, mine.mipmaps);
+  if (!asked_.count(key)) return Result{{}, 0, 0, "not asked for"};
+  // While the worker decodes it, this thread decodes what else is queued (the one waited for
+  // first, when no thread has begun it) rather than wait idle.
+  while (!finished_.count(key)) {
+    auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
+    if (job == jobs_.end()) job = jobs_.begin();
+    if (job == jobs_.end()) {
+      done_.wait(lock, [&] { return finished_.count(key) != 0 || !jobs_.empty(); });
+      continue;
     }
+    Job mine = std::move(*job);
+    jobs_.erase(job);
+    asked_[mine.key] = true;
+    lock.unlock();
+    Result r = decode(mine.file, mine.width, mine.srgb, mine.mipmaps);
+    lock.lock();
+    finished_[mine.key] = std::move(r);
+    done_.notify_all();
   }
-  done_.wait(lock, [&] { return finished_.count(key) != 0; });
   const auto it = finished_.find(key);
   Result r = std::move(it->second);
   finished_.erase(it);

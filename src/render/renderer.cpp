@@ -44,6 +44,8 @@ namespace {
 
 // Textures the current scene does not use are dropped, least recently used first, past this.
 constexpr std::size_t kTextureBudget = 8u << 20;
+// The printable ASCII letters.
+constexpr int kCommonGlyphs = 127 - 32;
 // Stills are first drawn this wide at most (a tile, a row, a thumbnail), wider when shown so.
 constexpr int kStillWidth = 512;
 
@@ -125,6 +127,7 @@ struct Renderer::Impl {
   std::vector<std::string> queuedPictures;
   std::set<std::string, std::less<>> waitingModels, waitingPictures, preparedModels;
   std::size_t nextModel = 0, nextPicture = 0;
+  int nextGlyph = 0;  // of the printable ASCII letters of both faces, made between frames
   // Stills shown wider than they were drawn, by the width they are shown at: drawn again before
   // the next frame.
   std::map<std::string, int, std::less<>> widerStills;
@@ -265,12 +268,9 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
   }
-  TraceSection atlasTrace("glyph atlas");
+  // The glyphs a frame draws are made as it asks for them; the letters of most labels are
+  // made between frames, with what the scene shows later.
   d.atlas = std::make_unique<text::Atlas>(fonts);
-  // The letters of most labels, ready before the first frame asks for them.
-  for (const text::Face face : {text::Face::Regular, text::Face::Bold}) {
-    for (char32_t c = 32; c < 127; ++c) (void)d.atlas->glyph(face, c);
-  }
   d.icons = makeIconAtlas();
   for (const auto& [name, e] : d.icons.entries)
     d.iconRows = std::max(d.iconRows, e.y + d.icons.cell);
@@ -480,6 +480,13 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     TraceSection t(name);
     ensurePicture(name, wide);
   }
+  // The letters of most labels, a few at a time.
+  while (nextGlyph < 2 * kCommonGlyphs && spent() < budgetMs) {
+    for (int i = 0; i < 16 && nextGlyph < 2 * kCommonGlyphs; ++i, ++nextGlyph) {
+      const text::Face face = nextGlyph < kCommonGlyphs ? text::Face::Regular : text::Face::Bold;
+      (void)atlas->glyph(face, static_cast<char32_t>(32 + nextGlyph % kCommonGlyphs));
+    }
+  }
   // Hidden models next: their maps are decoded by the worker, asked for now.
   while (nextModel < queuedModels.size() && spent() < budgetMs) {
     const auto& [mesh, material] = queuedModels[nextModel++];
@@ -499,7 +506,7 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     if (!ensurePicture(name)) missingPictures.insert(name);
   }
   const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size() ||
-                      !widerStills.empty();
+                      !widerStills.empty() || nextGlyph < 2 * kCommonGlyphs;
   if (!queued && !textures.decoding() && !trimmed) {
     // Everything of the scene is made: what it does not use may go.
     trimmed = true;

@@ -126,6 +126,8 @@ class WindowHost : public drive::Host {
       error = "cannot open a display: no X11 or Wayland display here (DISPLAY is not set)";
       return false;
     }
+    // The audio device opens on a thread of its own once the first frame is shown.
+    audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -193,9 +195,6 @@ class WindowHost : public drive::Host {
     }
     pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set);
 
-    if (render::tracing()) render::traceLine("renderer", ms(processStart(), Clock::now()));
-    audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
-    if (render::tracing()) render::traceLine("audio", ms(processStart(), Clock::now()));
     opener_ = std::make_unique<platform::LinkOpener>();
     application_ =
         std::make_unique<platform::DesktopApplication>(platform::desktopPackageId(), *opener_);
@@ -238,6 +237,7 @@ class WindowHost : public drive::Host {
     // to the end of the swap that first shows the new scene.
     loadPending_ = true;
     loadFrom_ = frameStart_;
+    if (render::tracing()) render::traceLine("scene made", ms(processStart(), Clock::now()));
     render::TraceSection t("scene prepare");
     renderer_->prepareShown(world);
     pass_->sceneChanged();
@@ -247,10 +247,12 @@ class WindowHost : public drive::Host {
   void present(engine::World& world) override {
     render::TraceSection presentTrace(firstFrameMs_ < 0.0 ? "first present" : "present");
     clock_ += world.deltaTime();
+    audio_->update();
     pump(world);
     // What the scene may show later is made a little at a time, before the frame is drawn
-    // (a still may be drawn in the window's framebuffer, which the frame then clears).
-    renderer_->prepareMore(kPreparationMs);
+    // (a still may be drawn in the window's framebuffer, which the frame then clears); not
+    // before the first frame of a scene, which is shown as soon as it can be.
+    if (!loadPending_) renderer_->prepareMore(kPreparationMs);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
@@ -285,7 +287,10 @@ class WindowHost : public drive::Host {
     // renderer finishes there.
     const auto now = Clock::now();
     if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
-    if (firstFrameMs_ < 0.0) firstFrameMs_ = ms(processStart(), now);
+    if (firstFrameMs_ < 0.0) {
+      firstFrameMs_ = ms(processStart(), now);
+      audio_->open();
+    }
     if (loadPending_) {
       lastLoadMs_ = ms(loadFrom_, now);
       loadPending_ = false;
@@ -574,6 +579,8 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   dopt.content = o.content;
   dopt.settings = o.settings ? *o.settings : settingsPath();
   render::TraceSection driverTrace("driver");
+  // The window's own fonts measure the interface's texts: the driver needs none of its own.
+  dopt.assets.clear();
   drive::Driver driver(dopt, std::cout, std::cerr);
   host.attach(driver);
 
