@@ -1,5 +1,7 @@
 #include "render/decoder.hpp"
 
+#include "render/disk_cache.hpp"
+
 #include <algorithm>
 #include <system_error>
 
@@ -36,31 +38,35 @@ Decoder::~Decoder() {
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
   // Files asked to be written are written still: the cache they fill is for the next run.
-  for (const Write& w : writes_) writeNow(w);
+  for (const Write& w : writes_) DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight);
 }
 
 Decoder::Result Decoder::decode(const std::filesystem::path& file, int width, bool srgb,
-                                bool mipmaps) {
+                                bool mipmaps, const std::filesystem::path& cache) {
   Result r;
+  if (!cache.empty() && DiskCache::read(cache, r.levels, r.sourceWidth, r.sourceHeight)) return r;
+  r.levels.clear();
   Image image;
   if (!readImage(file, image, r.error)) return r;
   r.sourceWidth = image.width;
   r.sourceHeight = image.height;
   if (width > 0) shrinkToFit(image, width, image.height, srgb);
-  r.levels.push_back(std::move(image));
-  while (mipmaps && (r.levels.back().width > 1 || r.levels.back().height > 1)) {
-    r.levels.push_back(halve(r.levels.back(), srgb));
+  if (mipmaps) {
+    r.levels = mipChain(std::move(image), srgb);
+  } else {
+    r.levels.push_back(std::move(image));
   }
+  if (!cache.empty()) DiskCache::write(cache, r.levels, r.sourceWidth, r.sourceHeight);
   return r;
 }
 
 void Decoder::request(const std::string& key, std::filesystem::path file, int width, bool srgb,
-                      bool mipmaps) {
+                      bool mipmaps, std::filesystem::path cache) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (asked_.count(key)) return;
     asked_.emplace(key, false);
-    jobs_.push_back({key, std::move(file), width, srgb, mipmaps});
+    jobs_.push_back({key, std::move(file), width, srgb, mipmaps, std::move(cache)});
   }
   wake_.notify_one();
   done_.notify_all();
@@ -97,7 +103,7 @@ Decoder::Result Decoder::wait(const std::string& key) {
     jobs_.erase(job);
     asked_[mine.key] = true;
     lock.unlock();
-    Result r = decode(mine.file, mine.width, mine.srgb, mine.mipmaps);
+    Result r = decode(mine.file, mine.width, mine.srgb, mine.mipmaps, mine.cache);
     lock.lock();
     finished_[mine.key] = std::move(r);
     done_.notify_all();
@@ -109,34 +115,13 @@ Decoder::Result Decoder::wait(const std::string& key) {
   return r;
 }
 
-void Decoder::write(std::filesystem::path file, Image image, bool flipped) {
+void Decoder::write(std::filesystem::path cache, std::vector<Image> levels, int sourceWidth,
+                    int sourceHeight) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    writes_.push_back({std::move(file), std::move(image), flipped});
+    writes_.push_back({std::move(cache), std::move(levels), sourceWidth, sourceHeight});
   }
   wake_.notify_one();
-}
-
-void Decoder::writeNow(const Write& w) {
-  std::error_code ec;
-  std::filesystem::create_directories(w.file.parent_path(), ec);
-  // Written under another name and renamed, so that a reader never sees half a file.
-  std::filesystem::path part = w.file;
-  part += ".part";
-  Image image = w.image;
-  if (w.flipped) {
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    for (int y = 0; y < image.height / 2; ++y) {
-      std::swap_ranges(
-          image.rgba.begin() + static_cast<std::ptrdiff_t>(row * y),
-          image.rgba.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)),
-          image.rgba.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)));
-    }
-  }
-  if (writePng(part, image)) {
-    std::filesystem::rename(part, w.file, ec);
-  }
-  if (ec || std::filesystem::exists(part, ec)) std::filesystem::remove(part, ec);
 }
 
 bool Decoder::work() {
@@ -146,7 +131,7 @@ bool Decoder::work() {
     jobs_.pop_front();
     asked_[job.key] = true;
     lock.unlock();
-    Result r = decode(job.file, job.width, job.srgb, job.mipmaps);
+    Result r = decode(job.file, job.width, job.srgb, job.mipmaps, job.cache);
     lock.lock();
     finished_[job.key] = std::move(r);
     done_.notify_all();
@@ -156,7 +141,7 @@ bool Decoder::work() {
     Write w = std::move(writes_.front());
     writes_.pop_front();
     lock.unlock();
-    writeNow(w);
+    DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight);
     return true;
   }
   return false;

@@ -15,11 +15,13 @@
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
 #include "engine/world.hpp"
+#include "render/disk_cache.hpp"
 #include "render/gl.hpp"
 #include "render/gl_objects.hpp"
 #include "render/icons.hpp"
 #include "render/picture_table.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/shaders.hpp"
 #include "render/still.hpp"
 #include "render/textures.hpp"
 #include "render/trace.hpp"
@@ -44,6 +46,10 @@ namespace {
 
 // Textures the current scene does not use are dropped, least recently used first, past this.
 constexpr std::size_t kTextureBudget = 8u << 20;
+// The disk cache's folder is pruned to this when the renderer starts.
+constexpr std::uintmax_t kDiskCacheBudget = 192u << 20;
+// Changed when stills are drawn otherwise than before, so that none drawn before is read.
+constexpr std::uint64_t kStillsVersion = 1;
 // The printable ASCII letters.
 constexpr int kCommonGlyphs = 127 - 32;
 // Stills are first drawn this wide at most (a tile, a row, a thumbnail), wider when shown so.
@@ -109,6 +115,8 @@ struct Renderer::Impl {
   Warn warn;
   MaterialTable materials;
   PictureTable stills;
+  DiskCache diskCache;
+  std::uint64_t stillsStamp = 0;  // what every cached still was drawn from: tables, shaders
   Decoder decoder;
   TextureCache textures;
   SceneRenderer scene;
@@ -167,6 +175,7 @@ struct Renderer::Impl {
           std::fprintf(stderr, "orrery: render: %.*s\n", static_cast<int>(line.size()),
                        line.data());
         })),
+        diskCache(options.cache),
         decoder(options.threads),
         textures(
             options.assets / "maps", [this](std::string_view l) { warnOnce(l); }, decoder),
@@ -185,6 +194,7 @@ struct Renderer::Impl {
 
   const PictureEntry* picture(std::string_view name);
   const PictureEntry* ensurePicture(const std::string& name, int stillWidth = 0);
+  std::filesystem::path stillFile(const Still& still) const;
   void beginPreparation(const engine::World& world, bool everything);
   bool prepareQueued(double budgetMs);
   void makeShapesTexture();
@@ -256,6 +266,19 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   d.textures.setMaxSize(std::min(maxTexture, 2048));
 
+  d.textures.setDiskCache(&d.diskCache);
+  if (d.diskCache.enabled()) {
+    d.diskCache.prune(kDiskCacheBudget);
+    std::uint64_t h = hashNumber(fileHash(d.options.content / "materials.json"), kStillsVersion);
+    h = hashNumber(fileHash(d.options.content / "pictures.json"), h);
+    for (const char* source :
+         {shaders::kBodyVertex, shaders::kBodyFragment, shaders::kRingFragment,
+          shaders::kCutFragment, shaders::kPointsVertex, shaders::kPointsFragment,
+          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropFragment}) {
+      h = hashBytes(source, h);
+    }
+    d.stillsStamp = h;
+  }
   std::string tableError;
   if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
   if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
@@ -311,18 +334,36 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
         sized.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(still->height) *
                                                                 w / still->width)));
       }
-      GLint framebuffer = 0;
-      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-      GLint viewport[4] = {0, 0, 1, 1};
-      glGetIntegerv(GL_VIEWPORT, viewport);
-      // The maps the still takes are not the scene's own: they may go once it is drawn.
-      textures.setMarking(false);
-      Texture rendered = renderStill(scene, sized, options.samples, 0,
-                                     StillTarget{static_cast<GLuint>(target), width, height});
-      textures.setMarking(true);
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-      if (rendered.gl) t = textures.adopt(key, std::move(rendered));
+      // Drawn in an earlier run from the same tables, maps and shaders: read back.
+      const std::filesystem::path cached = stillFile(sized);
+      std::vector<Image> levels;
+      int sourceWidth = 0, sourceHeight = 0;
+      if (!cached.empty() && DiskCache::read(cached, levels, sourceWidth, sourceHeight) &&
+          levels[0].width == sized.width && levels[0].height == sized.height) {
+        Texture read;
+        read.gl = uploadLevels(levels, TextureKind::Picture, false);
+        read.width = sized.width;
+        read.height = sized.height;
+        read.opaque = sized.space;
+        t = textures.adopt(key, std::move(read));
+      } else {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        GLint viewport[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        // The maps the still takes are not the scene's own: they may go once it is drawn.
+        textures.setMarking(false);
+        Texture rendered = renderStill(scene, sized, options.samples, 0,
+                                       StillTarget{static_cast<GLuint>(target), width, height},
+                                       cached.empty() ? nullptr : &levels);
+        textures.setMarking(true);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        if (rendered.gl) t = textures.adopt(key, std::move(rendered));
+        if (t && !levels.empty()) {
+          decoder.write(cached, std::move(levels), sized.width, sized.height);
+        }
+      }
       premultiplied = true;
     } else {
       warnOnce("pictures.json: no picture \"" + name + "\", and no file of it in " +
@@ -340,6 +381,23 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
   entry.opaque = premultiplied && entry.opaque;
   entry.preparedIn = preparation;
   return &entry;
+}
+
+std::filesystem::path Renderer::Impl::stillFile(const Still& still) const {
+  if (!diskCache.enabled()) return {};
+  std::uint64_t h = hashBytes(still.name, stillsStamp);
+  h = hashNumber(
+      static_cast<std::uint64_t>(still.width) << 32 | static_cast<std::uint64_t>(still.height), h);
+  h = hashNumber(options.samples > 1 ? 1u : 0u, h);
+  // The maps its bodies are drawn with, as the files are now.
+  for (const StillBody& body : still.bodies) {
+    const Material* m = materials.find(body.material);
+    if (!m) continue;
+    for (const std::string* map : {&m->map, &m->night, &m->clouds, &m->normal, &m->ringMap}) {
+      if (!map->empty()) h = hashNumber(fileStamp(findImage(options.assets / "maps", *map)), h);
+    }
+  }
+  return diskCache.file("stills", still.name, h);
 }
 
 const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view name) {

@@ -43,6 +43,8 @@ struct Options {
   int samples = 4;                // multisampling wanted, where the driver offers it
   bool gles = false;              // the context is OpenGL ES 3.0 / WebGL 2
   bool threads = true;            // maps decoded on a worker thread where threads exist
+  // Where decoded maps and drawn stills are kept between runs; none when empty.
+  std::filesystem::path cache;
   // Where the renderer's warnings go (a missing map or picture, a faulty table record), one
   // line each, each said once; standard error when empty.
   std::function<void(std::string_view)> warn;

@@ -162,7 +162,7 @@ Image drawOffscreen(SceneRenderer& scene, const View& view, const Lights& lights
 }  // namespace
 
 Texture renderStill(SceneRenderer& scene, const Still& s, int samples, std::uint64_t preparation,
-                    const StillTarget& target, Image* pixels) {
+                    const StillTarget& target, std::vector<Image>* levels) {
   std::vector<DrawItem> items;
   const View view = stillView(s, scene, preparation, items);
   Lights lights;
@@ -175,11 +175,12 @@ Texture renderStill(SceneRenderer& scene, const Still& s, int samples, std::uint
   Texture out;
   if (image.empty()) return out;
   // Mipmapped here: glGenerateMipmap on a software rasteriser compiles a shader for it first.
-  out.gl = uploadTexture(image, TextureKind::Picture, false);
+  std::vector<Image> chain = mipChain(std::move(image), false);
+  out.gl = uploadLevels(chain, TextureKind::Picture, false);
   out.width = s.width;
   out.height = s.height;
   out.opaque = s.space;
-  if (pixels) *pixels = std::move(image);
+  if (levels) *levels = std::move(chain);
   return out;
 }
 

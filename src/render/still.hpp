@@ -20,10 +20,11 @@ struct StillTarget {
 
 // Draws the still into a new texture of its size (sRGB values, premultiplied alpha, mipmapped,
 // bottom row first as GL draws it): in the target, a tile at a time, when it draws with one
-// sample and is opaque; otherwise offscreen with up to `samples` samples. `pixels`, when given,
-// receives its level 0. Leaves the framebuffer binding and viewport changed.
+// sample and is opaque; otherwise offscreen with up to `samples` samples. `levels`, when given,
+// receives its pixels and mipmaps. Leaves the framebuffer binding and viewport changed.
 Texture renderStill(SceneRenderer& scene, const Still& still, int samples,
-                    std::uint64_t preparation, const StillTarget& target, Image* pixels = nullptr);
+                    std::uint64_t preparation, const StillTarget& target,
+                    std::vector<Image>* levels = nullptr);
 
 // The view a still is seen through, and its bodies' world matrices.
 View stillView(const Still& still, SceneRenderer& scene, std::uint64_t preparation,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "render/trace.hpp"
 #include <vector>
+#include "render/trace.hpp"
 
 namespace render {
 
@@ -154,7 +154,14 @@ const Texture* TextureCache::fileSoon(const std::string& name, TextureKind kind,
     warn_((maps_ / (name + ".png|.jpg")).string() + ": no such map; drawing a stand-in");
     return nullptr;
   }
-  decoder_.request(dkey, files_[name], w, kind == TextureKind::Color);
+  const std::filesystem::path& source = files_[name];
+  std::filesystem::path cached;
+  if (cache_ && cache_->enabled()) {
+    std::uint64_t stamp = hashNumber(static_cast<std::uint64_t>(w), fileStamp(source));
+    stamp = hashNumber(static_cast<std::uint64_t>(kind), stamp);
+    cached = cache_->file("maps", name + (kind == TextureKind::Data ? "-data" : ""), stamp);
+  }
+  decoder_.request(dkey, source, w, kind == TextureKind::Color, true, cached);
   soon_[dkey] = Soon{key, kind, w, marking_};
   return t;
 }

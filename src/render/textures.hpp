@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "render/decoder.hpp"
+#include "render/disk_cache.hpp"
 #include "render/gl_objects.hpp"
 #include "render/image.hpp"
 
@@ -103,6 +104,8 @@ class TextureCache {
   // One line for each texture, for ORRERY_TRACE.
   void traceContents() const;
   void setMaxSize(int maxSize) { maxSize_ = maxSize; }
+  // Where decoded maps are kept between runs (none by default).
+  void setDiskCache(const DiskCache* cache) { cache_ = cache; }
 
  private:
   struct Soon {
@@ -122,6 +125,7 @@ class TextureCache {
   std::filesystem::path maps_;
   Warn warn_;
   Decoder& decoder_;
+  const DiskCache* cache_ = nullptr;
   std::map<std::string, Texture, std::less<>> textures_;
   std::set<std::string, std::less<>> missing_;
   std::map<std::string, Soon, std::less<>> soon_;  // by decode key

@@ -1,6 +1,7 @@
 // A scene prepared in steps: what it shows first before its first frame, the rest between
 // frames; a hidden model shown before its turn drawn whole at once; maps at the width their
-// bodies take on the screen, wider when a body grows there.
+// bodies take on the screen, wider when a body grows there; the decoder and the disk cache
+// under them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,8 @@
 #include "engine/scene_file.hpp"
 #include "gl_context.hpp"
 #include "render/decoder.hpp"
+#include "render/disk_cache.hpp"
+#include "render/image.hpp"
 #include "render_support.hpp"
 
 namespace {
@@ -153,6 +156,47 @@ TEST(Decoder, DecodesWhatIsAskedForOnceAtTheWidthAsked) {
     EXPECT_NE(gone.error.find("none.png"), std::string::npos) << gone.error;
     EXPECT_FALSE(d.take("a")) << "taken once";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The disk cache as a later run sees it: what was written is read back whole, a file that is
+// not one of its own is refused, and pruning keeps the most recently used.
+TEST(DiskCache, KeepsTexturesBetweenRunsAndPrunesTheOldest) {
+  const auto dir = render_test::freshFolder("disk-cache");
+  const render::DiskCache cache(dir);
+  render::Image image;
+  image.width = 8;
+  image.height = 4;
+  image.rgba.assign(8 * 4 * 4, 200);
+  const std::vector<render::Image> levels = render::mipChain(image, true);
+  const auto a = cache.file("maps", "earth/night", 1), b = cache.file("maps", "earth/night", 2);
+  EXPECT_NE(a, b) << "made from something else: another file";
+  EXPECT_EQ(a.parent_path(), dir / "maps") << "a name cannot reach outside its folder";
+  ASSERT_TRUE(render::DiskCache::write(a, levels, 16, 8));
+  std::vector<render::Image> back;
+  int w = 0, h = 0;
+  ASSERT_TRUE(render::DiskCache::read(a, back, w, h));
+  EXPECT_EQ(w, 16);
+  EXPECT_EQ(h, 8);
+  ASSERT_EQ(back.size(), levels.size());
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    EXPECT_EQ(back[i].width, levels[i].width);
+    EXPECT_EQ(back[i].rgba, levels[i].rgba);
+  }
+  EXPECT_FALSE(render::DiskCache::read(b, back, w, h)) << "nothing was written there";
+  render_test::writeFile(b, "not a texture at all");
+  EXPECT_FALSE(render::DiskCache::read(b, back, w, h));
+  // `a` read just now is the most recently used; the stray file goes first.
+  std::filesystem::last_write_time(
+      b, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  cache.prune(std::filesystem::file_size(a));
+  EXPECT_TRUE(std::filesystem::exists(a));
+  EXPECT_FALSE(std::filesystem::exists(b));
+  cache.prune(0);
+  EXPECT_FALSE(std::filesystem::exists(a));
 }
 
 }  // namespace

@@ -80,6 +80,17 @@ std::filesystem::path settingsPath() {
   return base / "orrery" / "settings.json";
 }
 
+// Where decoded maps and drawn stills are kept between runs: $XDG_CACHE_HOME/orrery, else
+// ~/.cache/orrery; none without either.
+std::filesystem::path cachePath() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg) return std::filesystem::path(xdg) / "orrery";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".cache" / "orrery";
+  }
+  return {};
+}
+
 int usage(std::ostream& out, int status) {
   out << "usage: orrery [--size WxH] [--fullscreen] [--no-ads] [--script FILE] [--content DIR]\n"
          "              [--assets DIR] [--settings FILE]\n";
@@ -188,6 +199,7 @@ class WindowHost : public drive::Host {
     ro.assets = options_.assets;
     ro.content = options_.content;
     ro.samples = samples_;
+    ro.cache = cachePath();
     renderer_ = std::make_unique<render::Renderer>(ro);
     {
       render::TraceSection t("renderer init");
