@@ -129,6 +129,7 @@ struct Renderer::Impl {
   IconAtlas icons;
   std::set<std::string, std::less<>> warned;
   std::uint64_t preparation = 0;
+  bool software = false;  // the context draws on the processor (llvmpipe and the like)
   // What the preparation under way has still to make, in order: models by mesh and material,
   // and pictures; and the same as sets, to find whether a model or picture drawn is waiting.
   std::vector<std::pair<std::string, std::string>> queuedModels;
@@ -168,6 +169,8 @@ struct Renderer::Impl {
   Lights sceneLights;
   float sceneTime = 0.0f;
   bool covered = false;
+  std::chrono::steady_clock::time_point frameBegun{};
+  double sceneMs = 0.0;
 
   explicit Impl(Options o)
       : options(std::move(o)),
@@ -262,6 +265,10 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   d.width = std::max(viewport[2], 1);
   d.height = std::max(viewport[3], 1);
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &d.target);
+  // A software rasteriser pays for every texel read: its maps are read from one mipmap level.
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  d.software = isSoftwareRenderer(rendererName ? rendererName : "");
+  setMipmapFilter(d.software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   GLint maxTexture = 2048;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   d.textures.setMaxSize(std::min(maxTexture, 2048));
@@ -274,7 +281,8 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     for (const char* source :
          {shaders::kBodyVertex, shaders::kBodyFragment, shaders::kRingFragment,
           shaders::kCutFragment, shaders::kPointsVertex, shaders::kPointsFragment,
-          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropFragment}) {
+          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropVertex,
+          shaders::kBackdropFragment}) {
       h = hashBytes(source, h);
     }
     d.stillsStamp = h;
@@ -601,6 +609,7 @@ void Renderer::beginFrame(int width, int height) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &d.target);
   glViewport(0, 0, d.width, d.height);
   d.ui.begin(d.width, d.height);
+  if (tracingFrames()) d.frameBegun = std::chrono::steady_clock::now();
   d.clips.clear();
   d.opacity = 1.0f;
   d.sceneDraw = Impl::SceneDraw::None;
@@ -958,10 +967,18 @@ void Renderer::endFrame() {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The backdrop covers every pixel of a scene drawn: only the depth needs clearing then.
+  const bool backdrop = !d.covered && d.sceneDraw != Impl::SceneDraw::None;
+  glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Models) {
     d.scene.draw(d.sceneView, d.sceneLights, d.items, d.sceneTime, true);
+  }
+  if (tracingFrames()) {
+    glFinish();
+    d.sceneMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d.frameBegun)
+            .count();
   }
   d.sceneDraw = Impl::SceneDraw::None;
   if (d.atlas->dirty()) {
@@ -1003,6 +1020,7 @@ Stats Renderer::stats() const {
   s.bufferUploads = c.bufferUploads;
   s.interfaceDrawCalls = impl_->ui.drawCalls();
   s.textureBytes = impl_->textures.bytes();
+  s.sceneMs = impl_->sceneMs;
   return s;
 }
 

@@ -58,6 +58,7 @@ struct Stats {
   std::uint64_t bufferUploads = 0;
   int interfaceDrawCalls = 0;    // of the last frame
   std::size_t textureBytes = 0;  // held by the texture cache
+  double sceneMs = 0.0;          // of the last frame, with ORRERY_TRACE_FRAMES
 };
 
 // The models are one unit across (a sphere's radius is 0.5), as the content's collision shapes

@@ -567,14 +567,12 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   backdrop_->use();
-  glUniform2f(backdrop_->u("u_screen"), static_cast<float>(view.width),
-              static_cast<float>(view.height));
   glUniform2f(backdrop_->u("u_origin"), view.origin.x, view.origin.y);
   // #070B1A above, #141B3A below: already sRGB, as the framebuffer holds.
   glUniform3f(backdrop_->u("u_top"), 7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f);
   glUniform3f(backdrop_->u("u_bottom"), 20.0f / 255.0f, 27.0f / 255.0f, 58.0f / 255.0f);
   glBindVertexArray(emptyArray_.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 12);
 
   // The stars: directions turned with the camera only, through a fixed field of view so that
   // a zoom does not spread them.
@@ -602,6 +600,9 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
 
 void SceneRenderer::draw(const View& view, const Lights& lights, std::vector<DrawItem>& items,
                          float time, bool backdrop) {
+  // The backdrop first, over every pixel: a software rasteriser fills a screen it need not
+  // depth-test faster than it tests the pixels the bodies left; the bodies then paint over it.
+  if (backdrop) drawBackdrop(view, false);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -628,12 +629,6 @@ void SceneRenderer::draw(const View& view, const Lights& lights, std::vector<Dra
       default:
         break;
     }
-  }
-  // The backdrop behind them, only where they left the far plane.
-  if (backdrop) {
-    drawBackdrop(view, true);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
   }
   // Then what light passes through, farthest first: glows, rings, clouds of points.
   glDepthMask(GL_FALSE);

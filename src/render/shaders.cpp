@@ -341,29 +341,32 @@ void main() {
 )";
 
 // The deep-space backdrop: a gradient from the deep blue-violet of the top to a lighter one
-// below, dithered so that it never bands.
+// below, brightest down the middle, dithered so that it never bands. The gradient is linear on
+// each half of the screen: worked out at the corners of two quads and interpolated, so each
+// pixel pays for the dither alone.
 const char* const kBackdropVertex = R"(
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+out vec3 v_color;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  // On the far plane: drawn after the bodies, it shades only the pixels they leave.
+  int corner = (0x312210 >> (4 * (gl_VertexID % 6))) & 3;  // 0 1 2 2 1 3: two triangles a quad
+  vec2 p = vec2(float(gl_VertexID / 6) * 0.5 + float(corner & 1) * 0.5, float(corner >> 1));
+  float t = p.y * 0.85 + (1.0 - abs(p.x - 0.5) * 2.0) * 0.08;
+  v_color = mix(u_bottom, u_top, t);
+  // On the far plane, behind whatever is drawn over it.
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kBackdropFragment = R"(
-uniform vec2 u_screen;
 uniform vec2 u_origin;  // the viewport's corner within the picture drawn a tile at a time
-uniform vec3 u_top;
-uniform vec3 u_bottom;
+in vec3 v_color;
 out vec4 o_color;
 void main() {
-  vec2 pixel = gl_FragCoord.xy + u_origin;
-  vec2 uv = pixel / u_screen;
-  float t = clamp(uv.y * 0.85 + (1.0 - abs(uv.x - 0.5) * 2.0) * 0.08, 0.0, 1.0);
-  vec3 c = mix(u_bottom, u_top, t);
   // Interleaved gradient noise: a dither that costs two fractions.
+  vec2 pixel = gl_FragCoord.xy + u_origin;
   float n = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
-  o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
+  o_color = vec4(v_color + (n - 0.5) / 255.0, 1.0);
 }
 )";
 

@@ -7,6 +7,14 @@
 
 namespace render {
 
+namespace {
+GLint mipmapFilter = GL_LINEAR_MIPMAP_LINEAR;
+}  // namespace
+
+void setMipmapFilter(GLint filter) {
+  mipmapFilter = filter;
+}
+
 GlObject uploadTexture(const Image& image, TextureKind kind, bool wrap) {
   GlObject texture = makeTexture();
   glBindTexture(GL_TEXTURE_2D, texture.id());
@@ -26,7 +34,7 @@ GlObject uploadTexture(const Image& image, TextureKind kind, bool wrap) {
                  level.rgba.data());
     from = &level;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -46,7 +54,7 @@ GlObject uploadLevels(const std::vector<Image>& levels, TextureKind kind, bool w
   const bool mipmapped = levels.size() > 1;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                  mipmapped ? mipmapFilter : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

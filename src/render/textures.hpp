@@ -39,6 +39,11 @@ struct Texture {
   bool opaque = false;       // alpha 1 everywhere
 };
 
+// How mipmapped textures made from here on are filtered between their levels:
+// GL_LINEAR_MIPMAP_LINEAR by default; on a software rasteriser GL_LINEAR_MIPMAP_NEAREST, which
+// reads half the texels for a difference hardly seen on a turning sphere.
+void setMipmapFilter(GLint filter);
+
 // Uploads an RGBA image as a mipmapped texture; `wrap` repeats across u (maps round a body).
 GlObject uploadTexture(const Image& image, TextureKind kind, bool wrap);
 // Uploads level 0 and its mipmaps as made already.

@@ -41,14 +41,6 @@ namespace app {
 
 namespace {
 
-bool tracingFrames() {
-  static const bool on = [] {
-    const char* v = std::getenv("ORRERY_TRACE_FRAMES");
-    return v && *v && *v != '0';
-  }();
-  return on;
-}
-
 // How long each frame may spend making what the scene shows later.
 constexpr double kPreparationMs = 4.0;
 
@@ -269,7 +261,7 @@ class WindowHost : public drive::Host {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
     // says what each took, from the end of the last swap.
-    const bool parts = tracingFrames();
+    const bool parts = render::tracingFrames();
     const auto begun = Clock::now();
     renderer_->beginFrame(w, h);
     renderer_->drawScene(world);
@@ -292,8 +284,9 @@ class WindowHost : public drive::Host {
       std::fprintf(stderr,
                    "orrery: frame: engine %.1f scene %.1f interface %.1f (built %.1f) swap %.1f "
                    "ms\n",
-                   havePresent_ ? ms(lastPresent_, begun) : 0.0, ms(begun, scene), ms(scene, drawn),
-                   ms(scene, built), ms(drawn, Clock::now()));
+                   havePresent_ ? ms(lastPresent_, begun) : 0.0, renderer_->stats().sceneMs,
+                   ms(scene, drawn) - renderer_->stats().sceneMs, ms(scene, built),
+                   ms(drawn, Clock::now()));
     }
     // The time a frame takes to be seen is measured to the end of its swap; a software
     // renderer finishes there.
