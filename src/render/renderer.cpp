@@ -909,7 +909,8 @@ void Renderer::text(const text::Block& block, float x, float top, Color color, C
   const float spread = atlas.spread();
   UiQuad q{};
   bytes(color, d.opacity, q.color);
-  bytes(outline, d.opacity, q.color2);
+  // No outline is a clear one: the shader composes it whatever its width.
+  bytes(outlineWidth > 0.0f ? outline : Color{0.0f, 0.0f, 0.0f, 0.0f}, d.opacity, q.color2);
   q.mode = 1.0f;
   const Scissor clip = d.clip();
   for (const text::Glyph& g : block.glyphs) {
