@@ -113,6 +113,15 @@ Image halve(const Image& image, bool srgb) {
   return out;
 }
 
+std::vector<Image> mipChain(Image image, bool srgb) {
+  std::vector<Image> levels;
+  levels.push_back(std::move(image));
+  while (levels.back().width > 1 || levels.back().height > 1) {
+    levels.push_back(halve(levels.back(), srgb));
+  }
+  return levels;
+}
+
 void shrinkToFit(Image& image, int maxWidth, int maxHeight, bool srgb) {
   while ((image.width > maxWidth || image.height > maxHeight) && image.width > 1 &&
          image.height > 1) {

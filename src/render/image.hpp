@@ -28,6 +28,8 @@ std::filesystem::path findImage(const std::filesystem::path& folder, const std::
 // covers: with `srgb` the colour is averaged in linear light, as a GPU mipmaps an sRGB texture,
 // and alpha as it is; otherwise every byte as it is.
 Image halve(const Image& image, bool srgb);
+// The image and its mipmaps down to 1x1, averaged as halve() does.
+std::vector<Image> mipChain(Image image, bool srgb);
 // Halves the image until it fits.
 void shrinkToFit(Image& image, int maxWidth, int maxHeight, bool srgb = false);
 bool writePng(const std::filesystem::path& file, const Image& image);

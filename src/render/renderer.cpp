@@ -1,8 +1,10 @@
 #include "render/renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,11 +15,13 @@
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
 #include "engine/world.hpp"
+#include "render/disk_cache.hpp"
 #include "render/gl.hpp"
 #include "render/gl_objects.hpp"
 #include "render/icons.hpp"
 #include "render/picture_table.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/shaders.hpp"
 #include "render/still.hpp"
 #include "render/textures.hpp"
 #include "render/trace.hpp"
@@ -40,8 +44,16 @@ bool isSoftwareRenderer(std::string_view renderer) {
 
 namespace {
 
-// Textures not used by the current scene are dropped, oldest first, past this.
-constexpr std::size_t kTextureBudget = 256u << 20;
+// Textures the current scene does not use are dropped, least recently used first, past this.
+constexpr std::size_t kTextureBudget = 8u << 20;
+// The disk cache's folder is pruned to this when the renderer starts.
+constexpr std::uintmax_t kDiskCacheBudget = 192u << 20;
+// Changed when stills are drawn otherwise than before, so that none drawn before is read.
+constexpr std::uint64_t kStillsVersion = 1;
+// The printable ASCII letters.
+constexpr int kCommonGlyphs = 127 - 32;
+// Stills are first drawn this wide at most (a tile, a row, a thumbnail), wider when shown so.
+constexpr int kStillWidth = 512;
 
 std::uint8_t byte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -103,6 +115,9 @@ struct Renderer::Impl {
   Warn warn;
   MaterialTable materials;
   PictureTable stills;
+  DiskCache diskCache;
+  std::uint64_t stillsStamp = 0;  // what every cached still was drawn from: tables, shaders
+  Decoder decoder;
   TextureCache textures;
   SceneRenderer scene;
   UiBatch ui;
@@ -114,11 +129,26 @@ struct Renderer::Impl {
   IconAtlas icons;
   std::set<std::string, std::less<>> warned;
   std::uint64_t preparation = 0;
+  bool software = false;  // the context draws on the processor (llvmpipe and the like)
+  // What the preparation under way has still to make, in order: models by mesh and material,
+  // and pictures; and the same as sets, to find whether a model or picture drawn is waiting.
+  std::vector<std::pair<std::string, std::string>> queuedModels;
+  std::vector<std::string> queuedPictures;
+  std::set<std::string, std::less<>> waitingModels, waitingPictures, preparedModels;
+  std::size_t nextModel = 0, nextPicture = 0;
+  int nextGlyph = 0;  // of the printable ASCII letters of both faces, made between frames
+  // Stills shown wider than they were drawn, by the width they are shown at: drawn again before
+  // the next frame.
+  std::map<std::string, int, std::less<>> widerStills;
+  int sceneLightCount = 1;
+  bool trimmed = true;
 
   struct PictureEntry {
     GLuint texture = 0;
     int width = 0, height = 0;
     bool premultiplied = false;
+    bool opaque = false;  // covers whatever lies behind it
+    int fullWidth = 0;    // a still's width in the table, which it is drawn at when shown so wide
     std::uint64_t preparedIn = 0;
   };
   std::map<std::string, PictureEntry, std::less<>> pictures;
@@ -132,6 +162,15 @@ struct Renderer::Impl {
   float opacity = 1.0f;
   std::vector<Scissor> clips;
   std::vector<DrawItem> items;
+  // The scene waits until the end of the frame, and is not drawn at all when the interface
+  // covers the whole screen with something opaque (a picture view).
+  enum class SceneDraw { None, Backdrop, Models } sceneDraw = SceneDraw::None;
+  View sceneView;
+  Lights sceneLights;
+  float sceneTime = 0.0f;
+  bool covered = false;
+  std::chrono::steady_clock::time_point frameBegun{};
+  double sceneMs = 0.0;
 
   explicit Impl(Options o)
       : options(std::move(o)),
@@ -139,7 +178,10 @@ struct Renderer::Impl {
           std::fprintf(stderr, "orrery: render: %.*s\n", static_cast<int>(line.size()),
                        line.data());
         })),
-        textures(options.assets / "maps", [this](std::string_view l) { warnOnce(l); }),
+        diskCache(options.cache),
+        decoder(options.threads),
+        textures(
+            options.assets / "maps", [this](std::string_view l) { warnOnce(l); }, decoder),
         scene(materials, textures, [this](std::string_view l) { warnOnce(l); }) {
     clips.reserve(16);
     items.reserve(256);
@@ -154,7 +196,10 @@ struct Renderer::Impl {
   Scissor clip() const { return clips.empty() ? Scissor{} : clips.back(); }
 
   const PictureEntry* picture(std::string_view name);
-  const PictureEntry* ensurePicture(const std::string& name);
+  const PictureEntry* ensurePicture(const std::string& name, int stillWidth = 0);
+  std::filesystem::path stillFile(const Still& still) const;
+  void beginPreparation(const engine::World& world, bool everything);
+  bool prepareQueued(double budgetMs);
   void makeShapesTexture();
   void uploadGlyphs(const text::Atlas::Region& r);
 };
@@ -213,10 +258,35 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     if (d.options.samples > 1) glEnable(GL_MULTISAMPLE);
   }
 #endif
+  // Until the first frame says otherwise, the window is as large as the context's first
+  // viewport.
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  d.width = std::max(viewport[2], 1);
+  d.height = std::max(viewport[3], 1);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &d.target);
+  // A software rasteriser pays for every texel read: its maps are read from one mipmap level.
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  d.software = isSoftwareRenderer(rendererName ? rendererName : "");
+  setMipmapFilter(d.software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   GLint maxTexture = 2048;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   d.textures.setMaxSize(std::min(maxTexture, 2048));
 
+  d.textures.setDiskCache(&d.diskCache);
+  if (d.diskCache.enabled()) {
+    d.diskCache.prune(kDiskCacheBudget);
+    std::uint64_t h = hashNumber(fileHash(d.options.content / "materials.json"), kStillsVersion);
+    h = hashNumber(fileHash(d.options.content / "pictures.json"), h);
+    for (const char* source :
+         {shaders::kBodyVertex, shaders::kBodyFragment, shaders::kRingFragment,
+          shaders::kCutFragment, shaders::kPointsVertex, shaders::kPointsFragment,
+          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropVertex,
+          shaders::kBackdropFragment}) {
+      h = hashBytes(source, h);
+    }
+    d.stillsStamp = h;
+  }
   std::string tableError;
   if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
   if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
@@ -229,12 +299,9 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
   }
-  TraceSection atlasTrace("glyph atlas");
+  // The glyphs a frame draws are made as it asks for them; the letters of most labels are
+  // made between frames, with what the scene shows later.
   d.atlas = std::make_unique<text::Atlas>(fonts);
-  // The letters of most labels, ready before the first frame asks for them.
-  for (const text::Face face : {text::Face::Regular, text::Face::Bold}) {
-    for (char32_t c = 32; c < 127; ++c) (void)d.atlas->glyph(face, c);
-  }
   d.icons = makeIconAtlas();
   for (const auto& [name, e] : d.icons.entries)
     d.iconRows = std::max(d.iconRows, e.y + d.icons.cell);
@@ -243,11 +310,15 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   return true;
 }
 
-const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::string& name) {
+const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::string& name,
+                                                                  int stillWidth) {
   PictureEntry& entry = pictures[name];
-  if (entry.texture && entry.preparedIn == preparation) return &entry;
+  if (entry.texture && entry.preparedIn == preparation && entry.width >= stillWidth) {
+    return &entry;
+  }
   const std::string key = "picture:" + name;
   const Texture* t = textures.find(key);
+  if (t && t->width < stillWidth) t = nullptr;  // drawn again, wider
   bool premultiplied = entry.premultiplied;
   if (!t) {
     const std::filesystem::path file = findImage(options.assets / "pictures", name);
@@ -260,14 +331,47 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
       });
       premultiplied = false;
     } else if (const Still* still = stills.find(name)) {
-      GLint framebuffer = 0;
-      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-      GLint viewport[4] = {0, 0, 1, 1};
-      glGetIntegerv(GL_VIEWPORT, viewport);
-      Texture rendered = renderStill(scene, *still, options.samples, preparation);
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-      if (rendered.gl) t = textures.adopt(key, std::move(rendered));
+      entry.opaque = still->space;
+      entry.fullWidth = still->width;
+      // At the width it is drawn at, the table's at most: a still first drawn at the width of
+      // a tile or a row, and again wider when shown wider.
+      Still sized = *still;
+      const int w = std::min(still->width, std::max(stillWidth, kStillWidth));
+      if (w < still->width) {
+        sized.width = w;
+        sized.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(still->height) *
+                                                                w / still->width)));
+      }
+      // Drawn in an earlier run from the same tables, maps and shaders: read back.
+      const std::filesystem::path cached = stillFile(sized);
+      std::vector<Image> levels;
+      int sourceWidth = 0, sourceHeight = 0;
+      if (!cached.empty() && DiskCache::read(cached, levels, sourceWidth, sourceHeight) &&
+          levels[0].width == sized.width && levels[0].height == sized.height) {
+        Texture read;
+        read.gl = uploadLevels(levels, TextureKind::Picture, false);
+        read.width = sized.width;
+        read.height = sized.height;
+        read.opaque = sized.space;
+        t = textures.adopt(key, std::move(read));
+      } else {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        GLint viewport[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        // The maps the still takes are not the scene's own: they may go once it is drawn.
+        textures.setMarking(false);
+        Texture rendered = renderStill(scene, sized, options.samples, 0,
+                                       StillTarget{static_cast<GLuint>(target), width, height},
+                                       cached.empty() ? nullptr : &levels);
+        textures.setMarking(true);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        if (rendered.gl) t = textures.adopt(key, std::move(rendered));
+        if (t && !levels.empty()) {
+          decoder.write(cached, std::move(levels), sized.width, sized.height);
+        }
+      }
       premultiplied = true;
     } else {
       warnOnce("pictures.json: no picture \"" + name + "\", and no file of it in " +
@@ -282,8 +386,26 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::str
   entry.width = t->width;
   entry.height = t->height;
   entry.premultiplied = premultiplied;
+  entry.opaque = premultiplied && entry.opaque;
   entry.preparedIn = preparation;
   return &entry;
+}
+
+std::filesystem::path Renderer::Impl::stillFile(const Still& still) const {
+  if (!diskCache.enabled()) return {};
+  std::uint64_t h = hashBytes(still.name, stillsStamp);
+  h = hashNumber(
+      static_cast<std::uint64_t>(still.width) << 32 | static_cast<std::uint64_t>(still.height), h);
+  h = hashNumber(options.samples > 1 ? 1u : 0u, h);
+  // The maps its bodies are drawn with, as the files are now.
+  for (const StillBody& body : still.bodies) {
+    const Material* m = materials.find(body.material);
+    if (!m) continue;
+    for (const std::string* map : {&m->map, &m->night, &m->clouds, &m->normal, &m->ringMap}) {
+      if (!map->empty()) h = hashNumber(fileStamp(findImage(options.assets / "maps", *map)), h);
+    }
+  }
+  return diskCache.file("stills", still.name, h);
 }
 
 const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view name) {
@@ -291,39 +413,193 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view nam
   if (it != pictures.end() && it->second.preparedIn == preparation) return &it->second;
   // A name known to have no picture stays without one, and costs a frame nothing more.
   if (missingPictures.count(name)) return nullptr;
-  // Not prepared with the scene: made now, late, once.
-  warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
+  // Shown before its turn in the queue: made now. Not queued at all: made late, once.
+  if (const auto waiting = waitingPictures.find(name); waiting != waitingPictures.end()) {
+    waitingPictures.erase(waiting);
+  } else {
+    warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
+  }
   const PictureEntry* made = ensurePicture(std::string(name));
   if (!made) missingPictures.emplace(name);
   return made;
 }
 
-void Renderer::prepare(const engine::World& world) {
-  Impl& d = *impl_;
-  ++d.preparation;
-  d.textures.beginPreparation();
-  std::set<std::string, std::less<>> wanted;
+namespace {
+
+// The main camera's view of the world at the engine's screen size, or nothing without one.
+std::optional<View> cameraView(const engine::World& world, int width, int height) {
+  const engine::Object* camera = world.mainCamera();
+  if (!camera || !camera->camera) return std::nullopt;
+  const engine::Camera& c = *camera->camera;
+  return makeView(engine::worldPosition(*camera), glm::mat3_cast(engine::worldRotation(*camera)),
+                  c.orthographic, engine::viewFov(c), engine::viewHalfHeight(c), c.nearClip,
+                  c.farClip, width, height);
+}
+
+// A model's body radius on the screen through `view`; 0 behind the camera.
+float pixelsOf(const glm::mat4& model, const View& view) {
+  const glm::mat3 m3(model);
+  const float largest = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+  const float body = kBodyRadius * largest;
+  if (view.orthographic) return body * view.pixelsPerUnit;
+  const float depth = glm::dot(glm::vec3(model[3]) - view.position, view.forward);
+  return depth > 1e-3f ? body * view.pixelsPerUnit / depth : 0.0f;
+}
+
+std::string modelKey(const std::string& mesh, const std::string& material) {
+  return mesh + "\n" + material;
+}
+
+}  // namespace
+
+void Renderer::Impl::beginPreparation(const engine::World& world, bool everything) {
+  ++preparation;
+  textures.beginPreparation();
+  queuedModels.clear();
+  queuedPictures.clear();
+  waitingModels.clear();
+  waitingPictures.clear();
+  preparedModels.clear();
+  nextModel = nextPicture = 0;
+  trimmed = false;
+  const glm::vec2 screen = world.screenSize();
+  const std::optional<View> view = cameraView(world, std::max(1, static_cast<int>(screen.x)),
+                                              std::max(1, static_cast<int>(screen.y)));
+  sceneLightCount = 0;
   world.forEachObject([&](engine::Object& o) {
+    if (o.light && o.shown()) ++sceneLightCount;
+  });
+  sceneLightCount = std::clamp(sceneLightCount, 1, Lights::kMax);
+
+  // The models shown now (all of them, for a whole preparation), each at the largest size it
+  // takes on the screen; the pictures shown now; the rest in scene order, for later.
+  std::map<std::string, std::pair<const engine::Model*, float>, std::less<>> now;
+  std::set<std::string, std::less<>> nowPictures, queuedNames;
+  const auto want = [&](const std::string& name, bool shown) {
+    if (isStyleName(name) || icons.find(name)) return;
+    if (shown || everything) {
+      nowPictures.insert(name);
+    } else if (queuedNames.insert(name).second) {
+      queuedPictures.push_back(name);
+    }
+  };
+  world.forEachObject([&](engine::Object& o) {
+    const bool shown = o.shown();
     if (o.model) {
-      TraceSection t(o.model->material);
-      d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+      const std::string key = modelKey(o.model->mesh, o.model->material);
+      if (shown || everything) {
+        const float pixels = view ? pixelsOf(worldMatrix(o), *view) : 0.0f;
+        auto [it, fresh] = now.try_emplace(key, o.model.operator->(), pixels);
+        it->second.second = std::max(it->second.second, pixels);
+      } else if (waitingModels.insert(key).second) {
+        queuedModels.emplace_back(o.model->mesh, o.model->material);
+      }
     }
-    if (o.image && !isStyleName(o.image->picture) && !d.icons.find(o.image->picture)) {
-      wanted.insert(o.image->picture);
-    }
+    if (o.image) want(o.image->picture, shown);
     for (const auto& b : o.behaviours()) {
       for (const engine::SlotInfo& slot : b->classInfo().slots) {
-        if (slot.kind != engine::SlotKind::Picture) continue;
-        const std::string& name = slot.picture(*b).value();
-        if (!isStyleName(name) && !d.icons.find(name)) wanted.insert(name);
+        if (slot.kind == engine::SlotKind::Picture) want(slot.picture(*b).value(), false);
       }
     }
   });
-  for (const std::string& name : wanted) {
-    TraceSection t(name);
-    if (!d.ensurePicture(name)) d.missingPictures.insert(name);
+  for (const auto& [key, model] : now) {
+    waitingModels.erase(key);
+    preparedModels.insert(key);
   }
-  d.textures.trim(kTextureBudget);
+  for (const std::string& name : queuedPictures) waitingPictures.insert(name);
+  for (const std::string& name : nowPictures) waitingPictures.erase(name);
+
+  // Every map shown now is asked for first, so that the worker decodes some while this thread
+  // decodes the others; then each is waited for.
+  for (const auto& [key, model] : now) {
+    scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
+  }
+  // What the scene before used and this one does not goes before this one's maps come, so that
+  // the two scenes' textures are never all held at once.
+  textures.trim(kTextureBudget);
+  for (const auto& [key, model] : now) {
+    TraceSection t(model.first->material);
+    const ModelParts& parts =
+        scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
+    scene.finish(parts);
+    scene.buildProgram(parts, sceneLightCount);
+  }
+  for (const std::string& name : nowPictures) {
+    TraceSection t(name);
+    if (!ensurePicture(name)) missingPictures.insert(name);
+  }
+}
+
+bool Renderer::Impl::prepareQueued(double budgetMs) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  textures.collect();
+  // Stills shown wider than drawn come first: they are on the screen.
+  while (!widerStills.empty() && spent() < budgetMs) {
+    const auto it = widerStills.begin();
+    const std::string name = it->first;
+    const int wide = it->second;
+    widerStills.erase(it);
+    TraceSection t(name);
+    ensurePicture(name, wide);
+  }
+  // The letters of most labels, a few at a time.
+  while (nextGlyph < 2 * kCommonGlyphs && spent() < budgetMs) {
+    for (int i = 0; i < 16 && nextGlyph < 2 * kCommonGlyphs; ++i, ++nextGlyph) {
+      const text::Face face = nextGlyph < kCommonGlyphs ? text::Face::Regular : text::Face::Bold;
+      (void)atlas->glyph(face, static_cast<char32_t>(32 + nextGlyph % kCommonGlyphs));
+    }
+  }
+  // Hidden models next: their maps are decoded by the worker, asked for now.
+  while (nextModel < queuedModels.size() && spent() < budgetMs) {
+    const auto& [mesh, material] = queuedModels[nextModel++];
+    const std::string key = modelKey(mesh, material);
+    if (!waitingModels.count(key)) continue;  // shown, and made, meanwhile
+    waitingModels.erase(key);
+    preparedModels.insert(key);
+    const ModelParts& parts = scene.prepare(mesh, material, preparation, 0.0f, false);
+    scene.buildProgram(parts, sceneLightCount);
+  }
+  while (nextModel >= queuedModels.size() && nextPicture < queuedPictures.size() &&
+         spent() < budgetMs) {
+    const std::string& name = queuedPictures[nextPicture++];
+    if (!waitingPictures.count(name)) continue;
+    waitingPictures.erase(name);
+    TraceSection t(name);
+    if (!ensurePicture(name)) missingPictures.insert(name);
+  }
+  const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size() ||
+                      !widerStills.empty() || nextGlyph < 2 * kCommonGlyphs;
+  if (!queued && !textures.decoding() && !trimmed) {
+    // Everything of the scene is made: what it does not use may go.
+    trimmed = true;
+    textures.trim(kTextureBudget);
+    if (tracing()) {
+      textures.traceContents();
+      traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
+    }
+  }
+  return queued || textures.decoding();
+}
+
+void Renderer::prepare(const engine::World& world) {
+  Impl& d = *impl_;
+  d.beginPreparation(world, true);
+  while (d.prepareQueued(1e9)) {
+    // Only decodes of maps are left, which the worker finishes.
+    d.textures.waitAll();
+  }
+}
+
+void Renderer::prepareShown(const engine::World& world) {
+  impl_->beginPreparation(world, false);
+}
+
+bool Renderer::prepareMore(double budgetMs) {
+  return impl_->prepareQueued(budgetMs);
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -332,28 +608,24 @@ void Renderer::beginFrame(int width, int height) {
   d.height = std::max(height, 1);
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &d.target);
   glViewport(0, 0, d.width, d.height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   d.ui.begin(d.width, d.height);
+  if (tracingFrames()) d.frameBegun = std::chrono::steady_clock::now();
   d.clips.clear();
   d.opacity = 1.0f;
+  d.sceneDraw = Impl::SceneDraw::None;
+  d.covered = false;
 }
 
 void Renderer::drawScene(const engine::World& world) {
   Impl& d = *impl_;
-  const engine::Object* camera = world.mainCamera();
-  if (!camera || !camera->camera) {
-    d.scene.drawBackdrop(
-        makeView({}, glm::mat3(1.0f), false, 60.0f, 5.0f, 0.3f, 1000.0f, d.width, d.height));
+  const std::optional<View> camera = cameraView(world, d.width, d.height);
+  if (!camera) {
+    d.sceneView =
+        makeView({}, glm::mat3(1.0f), false, 60.0f, 5.0f, 0.3f, 1000.0f, d.width, d.height);
+    d.sceneDraw = Impl::SceneDraw::Backdrop;
     return;
   }
-  const engine::Camera& c = *camera->camera;
-  const View view =
-      makeView(engine::worldPosition(*camera), glm::mat3_cast(engine::worldRotation(*camera)),
-               c.orthographic, engine::viewFov(c), engine::viewHalfHeight(c), c.nearClip, c.farClip,
-               d.width, d.height);
+  const View& view = *camera;
 
   Lights lights;
   forShown(world, [&](const engine::Object& o) {
@@ -381,10 +653,21 @@ void Renderer::drawScene(const engine::World& world) {
     if (!o.model) return;
     const ModelParts* parts = d.scene.prepared(o.model->mesh, o.model->material);
     if (!parts || parts->preparedIn != d.preparation) {
-      d.warnOnce("model " + o.model->mesh + "/" + o.model->material + " of " + o.path() +
-                 " was not prepared with the scene");
-      parts = &d.scene.prepare(o.model->mesh, o.model->material, d.preparation);
+      // Shown before its turn in the queue: made now. Not queued at all: a fault of the
+      // preparation, said once.
+      // Prepared, and since drawn into a still: only its textures are looked up again.
+      const std::string key = modelKey(o.model->mesh, o.model->material);
+      if (!d.waitingModels.erase(key) && !d.preparedModels.count(key)) {
+        d.warnOnce("model " + o.model->mesh + "/" + o.model->material + " of " + o.path() +
+                   " was not prepared with the scene");
+      }
+      d.preparedModels.insert(key);
+      parts = &d.scene.prepare(o.model->mesh, o.model->material, d.preparation,
+                               pixelsOf(worldMatrix(o), view), false);
+      d.scene.buildProgram(*parts, lights.count);
     }
+    // Its maps are on their way still: waited for, as its first frame needs them.
+    if (!d.scene.ready(*parts)) d.scene.finish(*parts);
     DrawItem item;
     item.parts = parts;
     item.model = worldMatrix(o);
@@ -399,9 +682,14 @@ void Renderer::drawScene(const engine::World& world) {
     const float body = kBodyRadius * largest;
     item.pixels = view.orthographic ? body * view.pixelsPerUnit
                                     : body * view.pixelsPerUnit / std::max(item.depth, 1e-3f);
+    // Grown on the screen (a zoom, a closer view): wider maps are asked for.
+    d.scene.widen(*parts, item.pixels);
     d.items.push_back(item);
   });
-  d.scene.draw(view, lights, d.items, static_cast<float>(world.time()), true);
+  d.sceneView = view;
+  d.sceneLights = lights;
+  d.sceneTime = static_cast<float>(world.time());
+  d.sceneDraw = Impl::SceneDraw::Models;
 }
 
 void Renderer::panel(RectF r, float radius, Color fill, Color border, float borderWidth,
@@ -543,6 +831,15 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   }
   const float aspect = static_cast<float>(p->width) / static_cast<float>(std::max(p->height, 1));
   const float boxAspect = box.w / std::max(box.h, 1e-3f);
+  // Shown wider than drawn (a still first drawn at the width of a tile): drawn again wider
+  // before the next frame.
+  const float shownWidth =
+      cover ? std::max(box.w, box.h * aspect) : std::min(box.w, box.h * aspect);
+  if (p->width < p->fullWidth && shownWidth > static_cast<float>(p->width) * 1.1f) {
+    const int wide = std::min(p->fullWidth, (static_cast<int>(shownWidth) + 127) / 128 * 128);
+    int& asked = d.widerStills[std::string(name)];
+    asked = std::max(asked, wide);
+  }
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
   if (cover) {
     // Crop the picture to the box's shape, about its centre.
@@ -585,8 +882,22 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   q.params[3] = p->premultiplied ? 1.0f : 0.0f;
   // A small picture shares the panels' batches; a large one, where pixels count, its own.
   const bool large = box.w * box.h > 256.0f * 256.0f;
+  const Scissor clip = d.clip();
+  // Within half a pixel: a letterboxed picture of the screen's own shape fills it.
+  const auto covers = [&](float x0, float y0, float x1, float y1) {
+    return x0 <= 0.5f && y0 <= 0.5f && x1 >= static_cast<float>(d.width) - 0.5f &&
+           y1 >= static_cast<float>(d.height) - 0.5f;
+  };
+  if (p->opaque && !round && q.color[3] == 255 &&
+      covers(box.x, box.y, box.x + box.w, box.y + box.h) &&
+      (!clip.on ||
+       covers(static_cast<float>(clip.x), static_cast<float>(clip.y),
+              static_cast<float>(clip.x + clip.w), static_cast<float>(clip.y + clip.h)))) {
+    d.covered = true;
+    d.ui.dropAll();  // nothing drawn so far shows
+  }
   q.mode = large ? 0.0f : 1.0f;
-  d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, d.clip());
+  d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, clip);
 }
 
 void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
@@ -598,7 +909,8 @@ void Renderer::text(const text::Block& block, float x, float top, Color color, C
   const float spread = atlas.spread();
   UiQuad q{};
   bytes(color, d.opacity, q.color);
-  bytes(outline, d.opacity, q.color2);
+  // No outline is a clear one: the shader composes it whatever its width.
+  bytes(outlineWidth > 0.0f ? outline : Color{0.0f, 0.0f, 0.0f, 0.0f}, d.opacity, q.color2);
   q.mode = 1.0f;
   const Scissor clip = d.clip();
   for (const text::Glyph& g : block.glyphs) {
@@ -649,6 +961,27 @@ void Renderer::setOpacity(float alpha) {
 
 void Renderer::endFrame() {
   Impl& d = *impl_;
+  // Cleared here rather than when the frame began: a still drawn meanwhile (a picture shown
+  // before its turn) may have used the window's framebuffer.
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(d.target));
+  glViewport(0, 0, d.width, d.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f, 1.0f);
+  // The backdrop covers every pixel of a scene drawn: only the depth needs clearing then.
+  const bool backdrop = !d.covered && d.sceneDraw != Impl::SceneDraw::None;
+  glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
+  if (!d.covered && d.sceneDraw == Impl::SceneDraw::Models) {
+    d.scene.draw(d.sceneView, d.sceneLights, d.items, d.sceneTime, true);
+  }
+  if (tracingFrames()) {
+    glFinish();
+    d.sceneMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d.frameBegun)
+            .count();
+  }
+  d.sceneDraw = Impl::SceneDraw::None;
   if (d.atlas->dirty()) {
     // A grown atlas needs a larger texture; otherwise only what changed goes up.
     if (d.atlas->size() != d.glyphSize) {
@@ -688,6 +1021,7 @@ Stats Renderer::stats() const {
   s.bufferUploads = c.bufferUploads;
   s.interfaceDrawCalls = impl_->ui.drawCalls();
   s.textureBytes = impl_->textures.bytes();
+  s.sceneMs = impl_->sceneMs;
   return s;
 }
 

@@ -42,6 +42,9 @@ struct Options {
   std::filesystem::path content;  // the content folder: materials.json, pictures.json
   int samples = 4;                // multisampling wanted, where the driver offers it
   bool gles = false;              // the context is OpenGL ES 3.0 / WebGL 2
+  bool threads = true;            // maps decoded on a worker thread where threads exist
+  // Where decoded maps and drawn stills are kept between runs; none when empty.
+  std::filesystem::path cache;
   // Where the renderer's warnings go (a missing map or picture, a faulty table record), one
   // line each, each said once; standard error when empty.
   std::function<void(std::string_view)> warn;
@@ -55,6 +58,7 @@ struct Stats {
   std::uint64_t bufferUploads = 0;
   int interfaceDrawCalls = 0;    // of the last frame
   std::size_t textureBytes = 0;  // held by the texture cache
+  double sceneMs = 0.0;          // of the last frame, with ORRERY_TRACE_FRAMES
 };
 
 // The models are one unit across (a sphere's radius is 0.5), as the content's collision shapes
@@ -71,6 +75,14 @@ class Renderer {
   // Makes the meshes, textures and pictures of every model and picture in the scene, hidden
   // ones too, so that no first drawn frame waits for an upload. Called after each scene load.
   void prepare(const engine::World& world);
+  // What the next frame shows of a scene just loaded, made now: its shown models (their maps
+  // at the width they take on the screen, decoded on two threads) and its shown pictures. The
+  // rest (hidden models and pictures, which a press may show) is queued for prepareMore.
+  void prepareShown(const engine::World& world);
+  // Makes queued things for about `budgetMs` milliseconds (a thing begun is finished), and
+  // uploads maps the worker has decoded; false once nothing is left. A queued model or picture
+  // shown before its turn is made when first drawn.
+  bool prepareMore(double budgetMs);
 
   // A frame into the default framebuffer of `width` x `height` pixels.
   void beginFrame(int width, int height);

@@ -26,7 +26,8 @@ struct SceneRenderer::Program {
 namespace {
 
 std::unique_ptr<SceneRenderer::Program> build(std::string_view name, const char* vs, const char* fs,
-                                              bool gles, std::string& error);
+                                              bool gles, std::string& error,
+                                              const std::string& defines = {});
 
 // The samplers of a program, bound to fixed units once.
 void bindSamplers(GLuint program, std::initializer_list<std::pair<const char*, int>> units) {
@@ -51,9 +52,10 @@ std::string number(float v) {
 
 namespace {
 std::unique_ptr<SceneRenderer::Program> build(std::string_view name, const char* vs, const char* fs,
-                                              bool gles, std::string& error) {
+                                              bool gles, std::string& error,
+                                              const std::string& defines) {
   auto p = std::make_unique<SceneRenderer::Program>();
-  p->gl = makeProgram(name, vs, fs, gles, error);
+  p->gl = makeProgram(name, vs, fs, gles, error, defines);
   if (!p->gl) return nullptr;
   GLint count = 0;
   glGetProgramiv(p->gl.id(), GL_ACTIVE_UNIFORMS, &count);
@@ -115,23 +117,20 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::init(bool gles, std::string& error) {
   gles_ = gles;
   // The plainest body program now, so that a driver that cannot build it says so at once.
-  auto plain = build("body", shaders::kBodyVertex, shaders::kBodyFragment, gles, error);
+  std::string defines = "#define LIGHTS 1\n";
+  auto plain = build("body", shaders::kBodyVertex, shaders::kBodyFragment, gles, error, defines);
   if (!plain) return false;
   bindSamplers(
       plain->gl.id(),
       {{"u_map", 0}, {"u_night", 1}, {"u_clouds", 2}, {"u_normalMap", 3}, {"u_ringMap", 4}});
-  bodies_[0] = std::move(plain);
-  ring_ = build("ring", shaders::kBodyVertex, shaders::kRingFragment, gles, error);
-  if (ring_) cut_ = build("cutaway", shaders::kBodyVertex, shaders::kCutFragment, gles, error);
-  if (cut_)
-    points_ = build("points", shaders::kPointsVertex, shaders::kPointsFragment, gles, error);
+  lit_[1] = std::move(plain);
+  points_ = build("points", shaders::kPointsVertex, shaders::kPointsFragment, gles, error);
   if (points_) glow_ = build("glow", shaders::kGlowVertex, shaders::kGlowFragment, gles, error);
   if (glow_) {
     backdrop_ =
         build("backdrop", shaders::kBackdropVertex, shaders::kBackdropFragment, gles, error);
   }
   if (!backdrop_) return false;
-  bindSamplers(ring_->gl.id(), {{"u_ringMap", 4}});
   glUseProgram(0);
   emptyArray_ = makeVertexArray();
   GLfloat range[2] = {1.0f, 64.0f};
@@ -151,48 +150,61 @@ bool SceneRenderer::init(bool gles, std::string& error) {
     return m;
   });
   stars_ = &pointMesh("stars", [] { return starField(2200, 20240611u); });
+  // Made now: making one binds it, which must not happen between a draw's bindings.
   (void)textures_.white();
+  for (const auto kind : {TextureCache::Plain::White, TextureCache::Plain::Black,
+                          TextureCache::Plain::Clear, TextureCache::Plain::Flat}) {
+    (void)textures_.plain(kind);
+  }
   return true;
 }
 
-const SceneRenderer::Program& SceneRenderer::bodyProgram(unsigned features) {
-  if (const auto it = bodies_.find(features); it != bodies_.end()) return *it->second;
+const SceneRenderer::Program& SceneRenderer::lit(Lit kind, unsigned features, int lights) {
+  lights = std::clamp(lights, 1, Lights::kMax);
+  if (kind != Lit::Body) features = 0;
+  const unsigned key =
+      static_cast<unsigned>(kind) << 16 | features << 4 | static_cast<unsigned>(lights);
+  if (const auto it = lit_.find(key); it != lit_.end()) return *it->second;
   static constexpr std::pair<unsigned, const char*> kNames[] = {
       {kNight, "NIGHT"},      {kClouds, "CLOUDS"},         {kRelief, "RELIEF"},
       {kGlint, "GLINT"},      {kAtmosphere, "ATMOSPHERE"}, {kRingShadow, "RING_SHADOW"},
       {kEmissive, "EMISSIVE"}};
-  std::string defines;
+  std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
   for (const auto& [bit, name] : kNames) {
     if (features & bit) defines += std::string("#define ") + name + " 1\n";
   }
+  const char* fragment = kind == Lit::Body   ? shaders::kBodyFragment
+                         : kind == Lit::Ring ? shaders::kRingFragment
+                                             : shaders::kCutFragment;
+  const char* name = kind == Lit::Body ? "body" : kind == Lit::Ring ? "ring" : "cutaway";
   std::string error;
-  auto p = std::make_unique<Program>();
-  p->gl = makeProgram("body", shaders::kBodyVertex, shaders::kBodyFragment, gles_, error, defines);
-  if (!p->gl) {
+  auto p = build(name, shaders::kBodyVertex, fragment, gles_, error, defines);
+  if (!p) {
     // Cannot happen with a driver that built the plain program; if it does, draw plainly.
     warn_(error);
-    return *bodies_.at(0);
-  }
-  GLint count = 0;
-  glGetProgramiv(p->gl.id(), GL_ACTIVE_UNIFORMS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    char buffer[128];
-    GLsizei length = 0;
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(p->gl.id(), static_cast<GLuint>(i), sizeof buffer, &length, &size, &type,
-                       buffer);
-    std::string uniform(buffer, static_cast<std::size_t>(length));
-    if (const auto bracket = uniform.find('['); bracket != std::string::npos) {
-      uniform.resize(bracket);
-    }
-    p->uniforms[uniform] = glGetUniformLocation(p->gl.id(), uniform.c_str());
+    return *lit_.at(1);
   }
   bindSamplers(
       p->gl.id(),
       {{"u_map", 0}, {"u_night", 1}, {"u_clouds", 2}, {"u_normalMap", 3}, {"u_ringMap", 4}});
   glUseProgram(0);
-  return *bodies_.emplace(features, std::move(p)).first->second;
+  return *lit_.emplace(key, std::move(p)).first->second;
+}
+
+void SceneRenderer::buildProgram(const ModelParts& parts, int lights) {
+  switch (parts.kind) {
+    case ModelParts::Kind::Cutaway:
+      (void)lit(Lit::Cut, 0, lights);
+      [[fallthrough]];
+    case ModelParts::Kind::Sphere:
+    case ModelParts::Kind::Lumpy:
+    case ModelParts::Kind::Comet:
+      (void)lit(Lit::Body, parts.features, lights);
+      break;
+    default:
+      break;
+  }
+  if (parts.ring) (void)lit(Lit::Ring, 0, lights);
 }
 
 const GpuMesh& SceneRenderer::mesh(const std::string& key, const std::function<MeshData()>& make) {
@@ -268,24 +280,40 @@ int standInWidth(const Material& m) {
 }
 }  // namespace
 
-void SceneRenderer::resolveTextures(ModelParts& p) {
+int SceneRenderer::mapWidthFor(float pixels) {
+  // Across the middle of the disc a map of 2 pi r texels meets the screen texel for pixel; a
+  // little under half that still reads sharp, and the limb needs less.
+  const float want = std::max(pixels, 1.0f) * 4.0f;
+  int width = 256;
+  while (static_cast<float>(width) < want && width < 8192) width *= 2;
+  return width;
+}
+
+void SceneRenderer::resolveTextures(ModelParts& p, int width, bool wait) {
   const Material& m = *p.material;
   // Variants of one body share their stand-ins: they are drawn from the map's name.
   const std::string name = (m.map.empty() ? m.name : m.map) + "/" + m.style;
-  const auto standIn = [&](const std::string& what, TextureKind kind, auto draw) -> GLuint {
-    const Texture* t = textures_.made("stand-in:" + name + ":" + what, kind, true, draw);
-    return t ? t->gl.id() : textures_.white().gl.id();
+  const auto standIn = [&](const std::string& what, TextureKind kind, auto draw) -> MapRef {
+    const std::string key = "stand-in:" + name + ":" + what;
+    if (!textures_.made(key, kind, true, draw)) return {};
+    return MapRef{key, "", kind};
+  };
+  // A map of the maps folder: waited for, or asked for and drawn as a stand-in meanwhile.
+  const auto file = [&](const std::string& map, TextureKind kind) -> MapRef {
+    bool ready = false;
+    (void)textures_.fileSoon(map, kind, width, ready);  // says once when there is no file
+    if (textures_.missing(map)) return {};
+    if (wait && !ready && !textures_.file(map, kind, width)) return {};
+    return MapRef{TextureCache::mapKey(map, kind), map, kind};
   };
   const bool body = p.kind != ModelParts::Kind::Shell && p.kind != ModelParts::Kind::Belt &&
                     p.kind != ModelParts::Kind::Ring;
-  p.map = p.night = p.clouds = p.normal = p.ringMap = 0;
+  p.map = p.night = p.clouds = p.normal = p.ringMap = MapRef{};
+  p.mapWidth = width;
   if (body) {
-    const Texture* map = m.map.empty() ? nullptr : textures_.file(m.map, TextureKind::Color);
-    if (map) {
-      p.map = map->gl.id();
-      if (!m.normal.empty()) {
-        if (const Texture* n = textures_.file(m.normal, TextureKind::Data)) p.normal = n->gl.id();
-      }
+    p.map = m.map.empty() ? MapRef{} : file(m.map, TextureKind::Color);
+    if (p.map) {
+      if (!m.normal.empty()) p.normal = file(m.normal, TextureKind::Data);
     } else {
       // Both maps of the stand-in come from one drawing of the surface.
       const int w = standInWidth(m);
@@ -295,30 +323,37 @@ void SceneRenderer::resolveTextures(ModelParts& p) {
         return *surface;
       };
       p.map = standIn("surface", TextureKind::Color, [&] { return drawOnce().color; });
-      const Texture* normal = textures_.find("stand-in:" + name + ":relief");
+      const std::string relief = "stand-in:" + name + ":relief";
+      const Texture* normal = textures_.find(relief);
       if (!normal && !surface->normal.empty()) {
-        normal = textures_.made("stand-in:" + name + ":relief", TextureKind::Data, true,
-                                [&] { return surface->normal; });
+        normal = textures_.made(relief, TextureKind::Data, true, [&] { return surface->normal; });
       }
-      if (normal) p.normal = normal->gl.id();
+      if (normal) p.normal = MapRef{relief, "", TextureKind::Data};
     }
     if (!m.night.empty()) {
-      const Texture* t = textures_.file(m.night, TextureKind::Color);
-      p.night =
-          t ? t->gl.id()
-            : standIn("night", TextureKind::Color, [&] { return proceduralNight(m, 1024, 512); });
+      p.night = file(m.night, TextureKind::Color);
+      if (!p.night) {
+        p.night =
+            standIn("night", TextureKind::Color, [&] { return proceduralNight(m, 1024, 512); });
+      }
     }
     if (!m.clouds.empty()) {
-      const Texture* t = textures_.file(m.clouds, TextureKind::Color);
-      p.clouds =
-          t ? t->gl.id()
-            : standIn("clouds", TextureKind::Color, [&] { return proceduralClouds(m, 512, 256); });
+      p.clouds = file(m.clouds, TextureKind::Color);
+      if (!p.clouds) {
+        p.clouds =
+            standIn("clouds", TextureKind::Color, [&] { return proceduralClouds(m, 512, 256); });
+      }
     }
   }
   if (p.ring || p.kind == ModelParts::Kind::Ring) {
-    const Texture* t = m.ringMap.empty() ? nullptr : textures_.file(m.ringMap, TextureKind::Color);
-    p.ringMap = t ? t->gl.id()
-                  : standIn("ring", TextureKind::Color, [&] { return proceduralRing(m, 1024); });
+    // Rings' maps are narrow strips: always whole.
+    const int keep = width;
+    width = 0;
+    p.ringMap = m.ringMap.empty() ? MapRef{} : file(m.ringMap, TextureKind::Color);
+    width = keep;
+    if (!p.ringMap) {
+      p.ringMap = standIn("ring", TextureKind::Color, [&] { return proceduralRing(m, 1024); });
+    }
   }
   p.features = 0;
   if (m.emissive > 0.0f) {
@@ -331,7 +366,38 @@ void SceneRenderer::resolveTextures(ModelParts& p) {
     if (m.atmosphere > 0.0f) p.features |= kAtmosphere;
     if (p.ringed) p.features |= kRingShadow;
   }
-  if (body) (void)bodyProgram(p.features);
+}
+
+void SceneRenderer::widen(const ModelParts& p, float pixels) {
+  const int width = mapWidthFor(pixels);
+  if (width <= p.mapWidth) return;
+  p.mapWidth = width;
+  for (const MapRef* ref : {&p.map, &p.night, &p.clouds, &p.normal}) {
+    if (ref->file.empty()) continue;
+    bool ready = false;
+    (void)textures_.fileSoon(ref->file, ref->kind, width, ready);
+  }
+}
+
+bool SceneRenderer::ready(const ModelParts& p) const {
+  for (const MapRef* ref : {&p.map, &p.night, &p.clouds, &p.normal, &p.ringMap}) {
+    if (*ref && !textures_.peek(ref->key)) return false;
+  }
+  return true;
+}
+
+void SceneRenderer::finish(const ModelParts& p) {
+  for (const MapRef* ref : {&p.map, &p.night, &p.clouds, &p.normal, &p.ringMap}) {
+    if (!ref->file.empty() && !textures_.peek(ref->key)) {
+      (void)textures_.file(ref->file, ref->kind, p.mapWidth);
+    }
+  }
+}
+
+const Texture& SceneRenderer::texture(const MapRef& ref, const Texture& standIn) const {
+  if (!ref) return standIn;
+  const Texture* t = textures_.peek(ref.key);
+  return t ? *t : standIn;
 }
 
 const ModelParts* SceneRenderer::prepared(std::string_view mesh, std::string_view material) const {
@@ -342,16 +408,19 @@ const ModelParts* SceneRenderer::prepared(std::string_view mesh, std::string_vie
 }
 
 const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_view materialName,
-                                         std::uint64_t preparation) {
-  auto& byMaterial = models_[std::string(meshName)];
-  auto found = byMaterial.find(materialName);
-  if (found != byMaterial.end()) {
-    if (found->second.preparedIn != preparation) {
-      resolveTextures(found->second);
-      found->second.preparedIn = preparation;
-    }
-    return found->second;
+                                         std::uint64_t preparation, float pixels, bool wait) {
+  const int width = mapWidthFor(pixels);
+  ModelParts& p = shape(meshName, materialName);
+  if (p.preparedIn != preparation || width > p.mapWidth || p.mapWidth == 0) {
+    resolveTextures(p, std::max(width, p.preparedIn == preparation ? p.mapWidth : 0), wait);
+    p.preparedIn = preparation;
   }
+  return p;
+}
+
+ModelParts& SceneRenderer::shape(std::string_view meshName, std::string_view materialName) {
+  auto& byMaterial = models_[std::string(meshName)];
+  if (auto found = byMaterial.find(materialName); found != byMaterial.end()) return found->second;
   ModelParts p;
   const Material* material = materials_.find(materialName);
   if (!material) {
@@ -458,9 +527,9 @@ const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_
     p.kind = ModelParts::Kind::Sphere;
     spheres();
   }
-  resolveTextures(p);
-  p.preparedIn = preparation;
-  return byMaterial.emplace(std::string(materialName), p).first->second;
+  // Its textures come with its first preparation.
+  p.preparedIn = ~std::uint64_t{0};
+  return byMaterial.emplace(std::string(materialName), std::move(p)).first->second;
 }
 
 // Software rasterisers pay for every triangle: as few as keep the outline round to about a
@@ -480,7 +549,6 @@ void SceneRenderer::setView(const Program& p, const View& view) const {
 }
 
 void SceneRenderer::setLights(const Program& p, const Lights& lights) const {
-  glUniform1i(p.u("u_lightCount"), lights.count);
   glUniform4fv(p.u("u_lightPos"), Lights::kMax, glm::value_ptr(lights.position[0]));
   glUniform3fv(p.u("u_lightColor"), Lights::kMax, glm::value_ptr(lights.color[0]));
   glUniform3fv(p.u("u_ambient"), 1, glm::value_ptr(lights.ambient));
@@ -497,13 +565,12 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   backdrop_->use();
-  glUniform2f(backdrop_->u("u_screen"), static_cast<float>(view.width),
-              static_cast<float>(view.height));
+  glUniform2f(backdrop_->u("u_origin"), view.origin.x, view.origin.y);
   // #070B1A above, #141B3A below: already sRGB, as the framebuffer holds.
   glUniform3f(backdrop_->u("u_top"), 7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f);
   glUniform3f(backdrop_->u("u_bottom"), 20.0f / 255.0f, 27.0f / 255.0f, 58.0f / 255.0f);
   glBindVertexArray(emptyArray_.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 12);
 
   // The stars: directions turned with the camera only, through a fixed field of view so that
   // a zoom does not spread them.
@@ -531,6 +598,9 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
 
 void SceneRenderer::draw(const View& view, const Lights& lights, std::vector<DrawItem>& items,
                          float time, bool backdrop) {
+  // The backdrop first, over every pixel: a software rasteriser fills a screen it need not
+  // depth-test faster than it tests the pixels the bodies left; the bodies then paint over it.
+  if (backdrop) drawBackdrop(view, false);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -557,12 +627,6 @@ void SceneRenderer::draw(const View& view, const Lights& lights, std::vector<Dra
       default:
         break;
     }
-  }
-  // The backdrop behind them, only where they left the far plane.
-  if (backdrop) {
-    drawBackdrop(view, true);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
   }
   // Then what light passes through, farthest first: glows, rings, clouds of points.
   glDepthMask(GL_FALSE);
@@ -591,20 +655,26 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
                                 float time) {
   const ModelParts& p = *item.parts;
   const Material& m = *p.material;
-  const Program& s = bodyProgram(p.features);
+  const Program& s = lit(Lit::Body, p.features, lights.count);
   s.use();
   setView(s, view);
   setLights(s, lights);
   frontFace(item);
   glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
   glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
-  const bool hasMap = p.map != 0;
-  const GLuint white = textures_.white().gl.id();
-  bindTexture(0, hasMap ? p.map : white);
-  bindTexture(1, p.night ? p.night : white);
-  bindTexture(2, p.clouds ? p.clouds : white);
-  bindTexture(3, p.normal ? p.normal : white);
-  bindTexture(4, p.ringMap ? p.ringMap : white);
+  using Plain = TextureCache::Plain;
+  const Texture& white = textures_.plain(Plain::White);
+  const Texture& map = texture(p.map, white);
+  const GLuint night = texture(p.night, textures_.plain(Plain::Black)).gl.id();
+  const GLuint clouds = texture(p.clouds, textures_.plain(Plain::Clear)).gl.id();
+  const GLuint relief = texture(p.normal, textures_.plain(Plain::Flat)).gl.id();
+  const GLuint ringMap = texture(p.ringMap, textures_.white()).gl.id();
+  const bool hasMap = &map != &white;
+  bindTexture(0, map.gl.id());
+  bindTexture(1, night);
+  bindTexture(2, clouds);
+  bindTexture(3, relief);
+  bindTexture(4, ringMap);
   // A map carries its own colours; without one the base colour is the surface.
   const glm::vec3 tint = hasMap ? glm::vec3(1.0f) : m.color;
   glUniform3fv(s.u("u_tint"), 1, glm::value_ptr(tint));
@@ -629,7 +699,7 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
 void SceneRenderer::drawCut(const View& view, const Lights& lights, const DrawItem& item) {
   const ModelParts& p = *item.parts;
   const Material& m = *p.material;
-  const Program& s = *cut_;
+  const Program& s = lit(Lit::Cut, 0, lights.count);
   s.use();
   setView(s, view);
   setLights(s, lights);
@@ -659,7 +729,7 @@ void SceneRenderer::drawCut(const View& view, const Lights& lights, const DrawIt
 
 void SceneRenderer::drawRing(const View& view, const Lights& lights, const DrawItem& item) {
   const ModelParts& p = *item.parts;
-  const Program& s = *ring_;
+  const Program& s = lit(Lit::Ring, 0, lights.count);
   glDisable(GL_CULL_FACE);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   s.use();
@@ -667,7 +737,7 @@ void SceneRenderer::drawRing(const View& view, const Lights& lights, const DrawI
   setLights(s, lights);
   glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
   glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
-  bindTexture(4, p.ringMap ? p.ringMap : textures_.white().gl.id());
+  bindTexture(4, texture(p.ringMap, textures_.white()).gl.id());
   glUniform3f(s.u("u_tint"), 1.0f, 1.0f, 1.0f);
   glUniform1f(s.u("u_opacity"), 1.0f);
   if (p.ringed) {

@@ -30,6 +30,15 @@ struct GpuMesh {
   bool points = false;
 };
 
+// A texture a model draws with, looked up in the texture cache by key each time it is drawn:
+// a map still being decoded is drawn as a plain stand-in until it comes.
+struct MapRef {
+  std::string key;   // "" for none
+  std::string file;  // the map's name in the maps folder, for a wider decode; "" when made here
+  TextureKind kind = TextureKind::Color;
+  explicit operator bool() const { return !key.empty(); }
+};
+
 // What a model of the content (a mesh name with a material) is drawn with.
 struct ModelParts {
   enum class Kind { Sphere, Lumpy, Ring, Belt, Shell, Cutaway, Comet };
@@ -41,7 +50,8 @@ struct ModelParts {
   const GpuMesh* cut = nullptr;
   const GpuMesh* ring = nullptr;
   const GpuMesh* points = nullptr;
-  GLuint map = 0, night = 0, clouds = 0, normal = 0, ringMap = 0;
+  MapRef map, night, clouds, normal, ringMap;
+  mutable int mapWidth = 0;   // how wide its maps were asked for
   unsigned features = 0;      // which program of the bodies draws its surface (kNight ...)
   float bound = kBodyRadius;  // bounding radius in the model's units
   std::uint64_t preparedIn = 0;
@@ -57,6 +67,7 @@ struct View {
   float pixelsPerUnit = 1.0f;  // perspective: at unit depth; orthographic: everywhere
   float nearClip = 0.3f;
   int width = 1, height = 1;
+  glm::vec2 origin{0.0f};  // the viewport's corner within the picture, when drawn in tiles
 };
 // Builds the view of a camera placed at `position` turned by `rotation`, as camera.hpp projects.
 View makeView(glm::vec3 position, const glm::mat3& rotation, bool orthographic, float fovDegrees,
@@ -96,11 +107,28 @@ class SceneRenderer {
   struct Program;  // a built program and its uniforms
 
   // The parts of one model, made when first asked for and kept; the textures are asked for
-  // again in each preparation, so that the ones it uses stay.
+  // again in each preparation, so that the ones it uses stay, at the width a body of `pixels`
+  // (its radius on the screen) needs. With `wait` false, maps still to be decoded are asked for
+  // and drawn as stand-ins until they come.
   const ModelParts& prepare(std::string_view mesh, std::string_view material,
-                            std::uint64_t preparation);
+                            std::uint64_t preparation, float pixels = 0.0f, bool wait = true);
+  // The parts' meshes and material, their textures as they are (none before a preparation):
+  // what a model's shape and size take.
+  ModelParts& shape(std::string_view mesh, std::string_view material);
+  // Whether every map of the parts has come (perhaps narrower than last asked for).
+  bool ready(const ModelParts& parts) const;
+  // Waits for the maps of the parts still on their way.
+  void finish(const ModelParts& parts);
+  // Asks for wider maps of the parts when a body of `pixels` needs them, without waiting.
+  void widen(const ModelParts& parts, float pixels);
+  // The width of map a body of radius `pixels` on the screen needs.
+  static int mapWidthFor(float pixels);
   // The parts as last prepared, or nullptr.
   const ModelParts* prepared(std::string_view mesh, std::string_view material) const;
+
+  // Builds the program a body of these parts is drawn with under `lights` lights, so that its
+  // first frame does not.
+  void buildProgram(const ModelParts& parts, int lights);
 
   // The deep-space gradient and the stars; with `behind`, only where nothing is drawn yet.
   void drawBackdrop(const View& view, bool behind = false);
@@ -128,7 +156,8 @@ class SceneRenderer {
   const GpuMesh& mesh(const std::string& key, const std::function<MeshData()>& make);
   const GpuMesh& pointMesh(const std::string& key,
                            const std::function<std::vector<PointVertex>()>& make);
-  void resolveTextures(ModelParts& parts);
+  void resolveTextures(ModelParts& parts, int width, bool wait);
+  const Texture& texture(const MapRef& ref, const Texture& standIn) const;
   void setView(const Program& p, const View& view) const;
   void setLights(const Program& p, const Lights& lights) const;
   void drawSurface(const View& view, const Lights& lights, const DrawItem& item, float time);
@@ -140,10 +169,12 @@ class SceneRenderer {
   const MaterialTable& materials_;
   TextureCache& textures_;
   Warn warn_;
-  const Program& bodyProgram(unsigned features);
-  std::map<unsigned, std::unique_ptr<Program>> bodies_;  // by features, made when first needed
+  // The lit programs, by kind, features (bodies) and number of lights, made when first needed.
+  enum class Lit { Body, Ring, Cut };
+  const Program& lit(Lit kind, unsigned features, int lights);
+  std::map<unsigned, std::unique_ptr<Program>> lit_;
   bool gles_ = false;
-  std::unique_ptr<Program> ring_, cut_, points_, glow_, backdrop_;
+  std::unique_ptr<Program> points_, glow_, backdrop_;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   std::map<std::string, std::map<std::string, ModelParts, std::less<>>, std::less<>> models_;
   std::map<std::string, bool, std::less<>> warnedMeshes_;

@@ -43,7 +43,6 @@ void main() {
 )";
 
 #define ORRERY_GLSL_LIGHTS                                                                   \
-  "uniform int u_lightCount;\n"                                                              \
   "uniform vec4 u_lightPos[4];\n" /* w 0: direction towards the light; 1: where it is */     \
   "uniform vec3 u_lightColor[4];\n"                                                          \
   "uniform vec3 u_ambient;\n"                                                                \
@@ -57,7 +56,9 @@ void main() {
   "}\n"
 
 // One program per combination of what a material has (NIGHT, CLOUDS, RELIEF, GLINT,
-// ATMOSPHERE, RING_SHADOW, EMISSIVE), so that no pixel pays for a layer its body lacks.
+// ATMOSPHERE, RING_SHADOW, EMISSIVE), so that no pixel pays for a layer its body lacks. The lit
+// programs are built for the number of lights (LIGHTS): a software rasteriser would work every
+// pass of a loop bounded by a uniform out for every pixel.
 const char* const kBodyFragment = ORRERY_GLSL_COMMON ORRERY_GLSL_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -125,8 +126,7 @@ void main() {
 #endif
   vec3 lit = vec3(0.0);
   float day = -1.0;
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 l = toLight(i, v_world);
     float facing = dot(geometric, l);
     day = max(day, facing);
@@ -197,8 +197,7 @@ void main() {
   vec3 v = toViewer(v_world);
   float viewSide = sign(dot(n, v));
   vec3 lit = vec3(0.0);
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_lightCount) break;
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 l = toLight(i, v_world);
     float facing = dot(n, l);
     // The lit face scatters the light back; from the other face only what passes between
@@ -252,8 +251,7 @@ void main() {
   } else {
     vec3 n = normalize(v_normal);
     vec3 lit = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-      if (i >= u_lightCount) break;
+    for (int i = 0; i < LIGHTS; ++i) {
       lit += u_lightColor[i] * max(dot(n, toLight(i, v_world)), 0.0);
     }
     // The cut is there to be read: it never falls into full shadow.
@@ -343,36 +341,43 @@ void main() {
 )";
 
 // The deep-space backdrop: a gradient from the deep blue-violet of the top to a lighter one
-// below, dithered so that it never bands.
+// below, brightest down the middle, dithered so that it never bands. The gradient is linear on
+// each half of the screen: worked out at the corners of two quads and interpolated, so each
+// pixel pays for the dither alone.
 const char* const kBackdropVertex = R"(
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+out vec3 v_color;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  // On the far plane: drawn after the bodies, it shades only the pixels they leave.
+  int corner = (0x312210 >> (4 * (gl_VertexID % 6))) & 3;  // 0 1 2 2 1 3: two triangles a quad
+  vec2 p = vec2(float(gl_VertexID / 6) * 0.5 + float(corner & 1) * 0.5, float(corner >> 1));
+  float t = p.y * 0.85 + (1.0 - abs(p.x - 0.5) * 2.0) * 0.08;
+  v_color = mix(u_bottom, u_top, t);
+  // On the far plane, behind whatever is drawn over it.
   gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kBackdropFragment = R"(
-uniform vec2 u_screen;
-uniform vec3 u_top;
-uniform vec3 u_bottom;
+uniform vec2 u_origin;  // the viewport's corner within the picture drawn a tile at a time
+in vec3 v_color;
 out vec4 o_color;
 void main() {
-  vec2 uv = gl_FragCoord.xy / u_screen;
-  float t = clamp(uv.y * 0.85 + (1.0 - abs(uv.x - 0.5) * 2.0) * 0.08, 0.0, 1.0);
-  vec3 c = mix(u_bottom, u_top, t);
   // Interleaved gradient noise: a dither that costs two fractions.
-  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-  o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
+  vec2 pixel = gl_FragCoord.xy + u_origin;
+  float n = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+  o_color = vec4(v_color + (n - 0.5) / 255.0, 1.0);
 }
 )";
 
-// The interface. Every output is premultiplied by alpha. Plain fills: a colour, nothing else.
+// The interface. Every output is premultiplied by alpha, and what is the same over a quad (its
+// colours, its shape's size) is flat: a software rasteriser interpolates every other input for
+// every pixel. Plain fills: a colour, nothing else.
 const char* const kUiFlatVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 3) in vec4 a_color;
 uniform vec2 u_screen;
-out vec4 v_color;
+flat out vec4 v_color;
 void main() {
   v_color = vec4(a_color.rgb * a_color.a, a_color.a);
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
@@ -380,14 +385,15 @@ void main() {
 )";
 
 const char* const kUiFlatFragment = R"(
-in vec4 v_color;
+flat in vec4 v_color;
 out vec4 o_color;
 void main() {
   o_color = v_color;
 }
 )";
 
-// Shapes and pictures share a vertex stage.
+// Shapes and pictures share a vertex stage; `u_uvScale` turns the glyphs' and icons' texel
+// coordinates into texture coordinates of the one texture they lie in.
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -397,17 +403,20 @@ layout(location = 4) in vec4 a_color2;
 layout(location = 5) in vec4 a_params;
 layout(location = 6) in float a_mode;
 uniform vec2 u_screen;
+uniform vec2 u_uvScale;
 out vec2 v_uv;
 out vec2 v_local;
-out vec4 v_color;
-out vec4 v_color2;
-out vec4 v_params;
+flat out vec4 v_color;   // premultiplied
+flat out vec4 v_color2;  // premultiplied
+flat out vec4 v_params;
+flat out vec2 v_spread;  // a panel's shadow
 flat out int v_mode;
 void main() {
-  v_uv = a_uv;
+  v_uv = a_uv * u_uvScale;
+  v_spread = a_uv;
   v_local = a_local;
-  v_color = a_color;
-  v_color2 = a_color2;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  v_color2 = vec4(a_color2.rgb * a_color2.a, a_color2.a);
   v_params = a_params;
   v_mode = int(a_mode + 0.5);
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
@@ -417,9 +426,10 @@ void main() {
 #define ORRERY_GLSL_UI_COMMON                                          \
   "in vec2 v_uv;\n"                                                    \
   "in vec2 v_local;\n"                                                 \
-  "in vec4 v_color;\n"                                                 \
-  "in vec4 v_color2;\n"                                                \
-  "in vec4 v_params;\n"                                                \
+  "flat in vec4 v_color;\n"                                            \
+  "flat in vec4 v_color2;\n"                                           \
+  "flat in vec4 v_params;\n"                                           \
+  "flat in vec2 v_spread;\n"                                           \
   "flat in int v_mode;\n"                                              \
   "uniform sampler2D u_texture;\n"                                     \
   "out vec4 o_color;\n"                                                \
@@ -445,15 +455,12 @@ void main() {
   if (v_mode == 1) {
     // Pictures of files carry straight alpha; the renderer's own stills come premultiplied.
     vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
-    color.rgb *= v_color.rgb;
-    o_color = color * v_color.a * inside;
+    o_color = color * v_color * inside;
   } else {
     // Panel: fill, a border along the inside of the edge, a soft shadow below it.
     float border = v_params.w > 0.0 ? inside * clamp(d + v_params.w + 0.5, 0.0, 1.0) : 0.0;
-    vec4 fill = vec4(v_color.rgb * v_color.a, v_color.a) * inside;
-    vec4 edge = vec4(v_color2.rgb * v_color2.a, v_color2.a) * border;
-    vec4 panel = over(edge, fill);
-    float spread = v_uv.x;
+    vec4 panel = over(v_color2 * border, v_color * inside);
+    float spread = v_spread.x;
     if (spread > 0.0) {
       float ds = roundBox(v_local + vec2(0.0, spread * 0.35), half_, radius);
       float shadow = (1.0 - smoothstep(-spread * 0.6, spread, ds)) * 0.5 * v_color.a;
@@ -465,18 +472,13 @@ void main() {
 )";
 
 // Distance-field glyphs and icons with an outline: the value is 0.5 on the edge, params.x turns
-// it into pixels. `u_uvScale` turns their texel coordinates into texture coordinates of the one
-// texture they lie in.
+// it into pixels.
 const char* const kUiSdfFragment = ORRERY_GLSL_UI_COMMON R"(
-uniform vec2 u_uvScale;
 void main() {
-  float value = texture(u_texture, v_uv * u_uvScale).r;
-  float d = (value - 0.5) * v_params.x;
+  float d = (texture(u_texture, v_uv).r - 0.5) * v_params.x;
   float fill = clamp(d + 0.5, 0.0, 1.0);
-  float outline = v_params.y > 0.0 ? clamp(d + v_params.y + 0.5, 0.0, 1.0) : 0.0;
-  vec4 top = vec4(v_color.rgb * v_color.a, v_color.a) * fill;
-  vec4 under = vec4(v_color2.rgb * v_color2.a, v_color2.a) * outline;
-  o_color = over(top, under);
+  float outline = clamp(d + v_params.y + 0.5, 0.0, 1.0);
+  o_color = over(v_color * fill, v_color2 * outline);
 }
 )";
 
@@ -485,10 +487,9 @@ const char* const kUiPictureFragment = ORRERY_GLSL_UI_COMMON R"(
 void main() {
   vec4 texel = texture(u_texture, v_uv);
   vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
-  color.rgb *= v_color.rgb;
   float d = roundBox(v_local, v_params.xy, min(v_params.z, min(v_params.x, v_params.y)));
   float inside = clamp(0.5 - d, 0.0, 1.0);
-  o_color = color * v_color.a * inside;
+  o_color = color * v_color * inside;
 }
 )";
 

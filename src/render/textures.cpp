@@ -1,9 +1,19 @@
 #include "render/textures.hpp"
 
 #include <algorithm>
+
 #include <vector>
+#include "render/trace.hpp"
 
 namespace render {
+
+namespace {
+GLint mipmapFilter = GL_LINEAR_MIPMAP_LINEAR;
+}  // namespace
+
+void setMipmapFilter(GLint filter) {
+  mipmapFilter = filter;
+}
 
 GlObject uploadTexture(const Image& image, TextureKind kind, bool wrap) {
   GlObject texture = makeTexture();
@@ -24,7 +34,27 @@ GlObject uploadTexture(const Image& image, TextureKind kind, bool wrap) {
                  level.rgba.data());
     from = &level;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+GlObject uploadLevels(const std::vector<Image>& levels, TextureKind kind, bool wrap) {
+  GlObject texture = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, texture.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint format = kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), format, levels[i].width, levels[i].height, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());
+  }
+  ++glCounts().textureUploads;
+  const bool mipmapped = levels.size() > 1;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmapped ? mipmapFilter : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -38,47 +68,135 @@ std::size_t sizeOf(int w, int h) {
 }
 }  // namespace
 
-TextureCache::TextureCache(std::filesystem::path maps, Warn warn)
-    : maps_(std::move(maps)), warn_(std::move(warn)) {}
+TextureCache::TextureCache(std::filesystem::path maps, Warn warn, Decoder& decoder)
+    : maps_(std::move(maps)), warn_(std::move(warn)), decoder_(decoder) {}
 
 const Texture* TextureCache::find(const std::string& key) {
   const auto it = textures_.find(key);
   if (it == textures_.end()) return nullptr;
-  it->second.usedIn = preparation_;
+  mark(it->second);
   return &it->second;
 }
 
 const Texture* TextureCache::adopt(const std::string& key, Texture texture) {
-  texture.usedIn = preparation_;
+  mark(texture);
   texture.bytes = sizeOf(texture.width, texture.height);
+  if (const auto old = textures_.find(key); old != textures_.end()) total_ -= old->second.bytes;
   total_ += texture.bytes;
   auto [it, fresh] = textures_.insert_or_assign(key, std::move(texture));
   return &it->second;
 }
 
-const Texture* TextureCache::file(const std::string& name, TextureKind kind) {
-  const std::string key = "map:" + name + (kind == TextureKind::Data ? ":data" : "");
-  if (const Texture* t = find(key)) return t;
+int TextureCache::widthFor(const Texture* t, int width) const {
+  if (width <= 0) return maxSize_;
+  if (t && t->sourceWidth > 0 && width >= t->sourceWidth) return maxSize_;
+  return std::min(width, maxSize_);
+}
+
+std::string TextureCache::decodeKey(const std::string& key, int width) const {
+  return key + "@" + std::to_string(width);
+}
+
+const Texture* TextureCache::upload(const std::string& key, TextureKind kind, Decoder::Result r,
+                                    bool marked) {
+  const std::string name = key.substr(4, key.size() - 4 - (kind == TextureKind::Data ? 5 : 0));
+  const auto it = textures_.find(key);
+  Texture* have = it == textures_.end() ? nullptr : &it->second;
+  if (!r.error.empty() || r.levels.empty()) {
+    if (!have) {
+      missing_.insert(name);
+      warn_(r.error + "; drawing a stand-in");
+    }
+    return have;
+  }
+  // A narrower decode asked for earlier does not replace a wider one.
+  if (have && have->width >= r.levels[0].width) return have;
+  Texture t;
+  t.gl = uploadLevels(r.levels, kind, true);
+  t.width = r.levels[0].width;
+  t.height = r.levels[0].height;
+  t.sourceWidth = r.sourceWidth;
+  t.usedIn = have ? have->usedIn : 0;
+  if (marked) t.usedIn = preparation_;
+  t.bytes = sizeOf(t.width, t.height);
+  if (have) total_ -= have->bytes;
+  total_ += t.bytes;
+  auto [at, fresh] = textures_.insert_or_assign(key, std::move(t));
+  return &at->second;
+}
+
+const Texture* TextureCache::file(const std::string& name, TextureKind kind, int width) {
+  bool ready = false;
+  const Texture* t = fileSoon(name, kind, width, ready);
+  if (ready || missing(name)) return t;
+  // Every decode of it on its way is waited for; the widest stays.
+  const std::string key = keyOf(name, kind);
+  for (auto it = soon_.begin(); it != soon_.end();) {
+    if (it->second.key != key) {
+      ++it;
+      continue;
+    }
+    const std::string dkey = it->first;
+    const bool marked = it->second.marked;
+    it = soon_.erase(it);
+    upload(key, kind, decoder_.wait(dkey), marked);
+  }
+  return missing(name) ? nullptr : find(key);
+}
+
+const Texture* TextureCache::fileSoon(const std::string& name, TextureKind kind, int width,
+                                      bool& ready) {
+  ready = false;
   if (missing_.count(name)) return nullptr;
-  const std::filesystem::path path = findImage(maps_, name);
-  Image image;
-  std::string error;
-  if (path.empty()) {
+  const std::string key = keyOf(name, kind);
+  const Texture* t = find(key);
+  const int w = widthFor(t, width);
+  if (t && (t->width >= w || (t->sourceWidth > 0 && t->width >= t->sourceWidth))) {
+    ready = true;
+    return t;
+  }
+  const std::string dkey = decodeKey(key, w);
+  if (soon_.count(dkey)) return t;
+  if (!exists(name)) {
     missing_.insert(name);
     warn_((maps_ / (name + ".png|.jpg")).string() + ": no such map; drawing a stand-in");
     return nullptr;
   }
-  if (!readImage(path, image, error)) {
-    missing_.insert(name);
-    warn_(error + "; drawing a stand-in");
-    return nullptr;
+  const std::filesystem::path& source = files_[name];
+  std::filesystem::path cached;
+  if (cache_ && cache_->enabled()) {
+    std::uint64_t stamp = hashNumber(static_cast<std::uint64_t>(w), fileStamp(source));
+    stamp = hashNumber(static_cast<std::uint64_t>(kind), stamp);
+    cached = cache_->file("maps", name + (kind == TextureKind::Data ? "-data" : ""), stamp);
   }
-  shrinkToFit(image, maxSize_, maxSize_);
-  Texture t;
-  t.gl = uploadTexture(image, kind, true);
-  t.width = image.width;
-  t.height = image.height;
-  return adopt(key, std::move(t));
+  decoder_.request(dkey, source, w, kind == TextureKind::Color, true, cached);
+  soon_[dkey] = Soon{key, kind, w, marking_};
+  return t;
+}
+
+bool TextureCache::collect() {
+  bool changed = false;
+  for (auto it = soon_.begin(); it != soon_.end();) {
+    std::optional<Decoder::Result> r = decoder_.take(it->first);
+    if (!r) {
+      ++it;
+      continue;
+    }
+    upload(it->second.key, it->second.kind, std::move(*r), it->second.marked);
+    changed = true;
+    it = soon_.erase(it);
+  }
+  return changed;
+}
+
+void TextureCache::waitAll() {
+  while (!soon_.empty()) {
+    const auto it = soon_.begin();
+    const std::string dkey = it->first;
+    const Soon soon = it->second;
+    soon_.erase(it);
+    upload(soon.key, soon.kind, decoder_.wait(dkey), soon.marked);
+  }
 }
 
 const Texture* TextureCache::made(const std::string& key, TextureKind kind, bool wrap,
@@ -86,7 +204,7 @@ const Texture* TextureCache::made(const std::string& key, TextureKind kind, bool
   if (const Texture* t = find(key)) return t;
   Image image = make();
   if (image.empty()) return nullptr;
-  shrinkToFit(image, maxSize_, maxSize_);
+  shrinkToFit(image, maxSize_, maxSize_, kind == TextureKind::Color);
   Texture t;
   t.gl = uploadTexture(image, kind, wrap);
   t.width = image.width;
@@ -105,8 +223,46 @@ const Texture& TextureCache::white() {
   return white_;
 }
 
+const Texture& TextureCache::plain(Plain which) {
+  Texture& t = plain_[static_cast<int>(which)];
+  if (!t.gl) {
+    static constexpr std::uint8_t kColors[4][4] = {
+        {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 0}, {128, 128, 255, 255}};
+    const std::uint8_t* c = kColors[static_cast<int>(which)];
+    std::vector<Image> levels(2);
+    levels[0].width = levels[0].height = 2;
+    levels[1].width = levels[1].height = 1;
+    for (Image& level : levels) {
+      for (int i = 0; i < level.width * level.height; ++i)
+        level.rgba.insert(level.rgba.end(), c, c + 4);
+    }
+    t.gl =
+        uploadLevels(levels, which == Plain::Flat ? TextureKind::Data : TextureKind::Color, true);
+    t.width = t.height = 2;
+  }
+  return t;
+}
+
+bool TextureCache::exists(const std::string& name) {
+  if (missing_.count(name)) return false;
+  auto it = files_.find(name);
+  if (it == files_.end()) it = files_.emplace(name, findImage(maps_, name)).first;
+  return !it->second.empty();
+}
+
+void TextureCache::traceContents() const {
+  for (const auto& [key, t] : textures_) {
+    traceLine(key + (t.usedIn == preparation_ ? " (KB, used)" : " (KB)"),
+              static_cast<double>(t.bytes) / 1024.0);
+  }
+}
+
 void TextureCache::trim(std::size_t budget) {
-  while (total_ > budget) {
+  std::size_t unused = 0;
+  for (const auto& [key, t] : textures_) {
+    if (t.usedIn != preparation_) unused += t.bytes;
+  }
+  while (unused > budget) {
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
       if (it->second.usedIn == preparation_) continue;
@@ -114,6 +270,11 @@ void TextureCache::trim(std::size_t budget) {
     }
     if (oldest == textures_.end()) return;
     total_ -= oldest->second.bytes;
+    unused -= oldest->second.bytes;
+    // A decode still on its way for it is dropped with it.
+    for (auto s = soon_.begin(); s != soon_.end();) {
+      s = s->second.key == oldest->first ? soon_.erase(s) : std::next(s);
+    }
     textures_.erase(oldest);
   }
 }

@@ -9,6 +9,8 @@
 namespace render {
 
 bool tracing();
+// ORRERY_TRACE_FRAMES: each frame waits for its parts to be drawn, to time them apart.
+bool tracingFrames();
 // One line "orrery: trace: NAME 12.3 ms".
 void traceLine(std::string_view name, double ms);
 

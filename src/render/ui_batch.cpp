@@ -84,6 +84,12 @@ void UiBatch::begin(int width, int height) {
   drawCalls_ = 0;
 }
 
+void UiBatch::dropAll() {
+  for (const Command& c : commands_) storage_[c.storage].clear();
+  commands_.clear();
+  quads_ = 0;
+}
+
 void UiBatch::add(const UiQuad& q, UiProgram program, GLuint picture, const Scissor& clip) {
   float x0 = std::min(q.x0, q.x1), x1 = std::max(q.x0, q.x1);
   float y0 = std::min(q.y0, q.y1), y1 = std::max(q.y0, q.y1);

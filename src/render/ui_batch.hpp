@@ -54,6 +54,8 @@ class UiBatch {
   void begin(int width, int height);
   // Adds a quad drawn by `program` (with `picture` bound for a picture) inside `clip`.
   void add(const UiQuad& q, UiProgram program, GLuint picture, const Scissor& clip);
+  // Forgets what was added so far: something opaque is about to cover the whole screen.
+  void dropAll();
   // Draws and empties the batch; `shapes` is the texture of the glyphs and icons, whose texel
   // coordinates are divided by `shapesWidth` and `shapesHeight`.
   void flush(GLuint shapes, int shapesWidth, int shapesHeight);

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,13 +41,8 @@ namespace app {
 
 namespace {
 
-bool tracingFrames() {
-  static const bool on = [] {
-    const char* v = std::getenv("ORRERY_TRACE_FRAMES");
-    return v && *v && *v != '0';
-  }();
-  return on;
-}
+// How long each frame may spend making what the scene shows later.
+constexpr double kPreparationMs = 4.0;
 
 // When the process began: the clock's reading as static initialisation ran, before main.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
@@ -71,6 +70,17 @@ std::filesystem::path settingsPath() {
     base = std::filesystem::temp_directory_path();
   }
   return base / "orrery" / "settings.json";
+}
+
+// Where decoded maps and drawn stills are kept between runs: $XDG_CACHE_HOME/orrery, else
+// ~/.cache/orrery; none without either.
+std::filesystem::path cachePath() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg) return std::filesystem::path(xdg) / "orrery";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".cache" / "orrery";
+  }
+  return {};
 }
 
 int usage(std::ostream& out, int status) {
@@ -119,6 +129,8 @@ class WindowHost : public drive::Host {
       error = "cannot open a display: no X11 or Wayland display here (DISPLAY is not set)";
       return false;
     }
+    // The audio device opens on a thread of its own once the first frame is shown.
+    audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -179,6 +191,7 @@ class WindowHost : public drive::Host {
     ro.assets = options_.assets;
     ro.content = options_.content;
     ro.samples = samples_;
+    ro.cache = cachePath();
     renderer_ = std::make_unique<render::Renderer>(ro);
     {
       render::TraceSection t("renderer init");
@@ -186,9 +199,6 @@ class WindowHost : public drive::Host {
     }
     pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set);
 
-    if (render::tracing()) render::traceLine("renderer", ms(processStart(), Clock::now()));
-    audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
-    if (render::tracing()) render::traceLine("audio", ms(processStart(), Clock::now()));
     opener_ = std::make_unique<platform::LinkOpener>();
     application_ =
         std::make_unique<platform::DesktopApplication>(platform::desktopPackageId(), *opener_);
@@ -231,8 +241,9 @@ class WindowHost : public drive::Host {
     // to the end of the swap that first shows the new scene.
     loadPending_ = true;
     loadFrom_ = frameStart_;
+    if (render::tracing()) render::traceLine("scene made", ms(processStart(), Clock::now()));
     render::TraceSection t("scene prepare");
-    renderer_->prepare(world);
+    renderer_->prepareShown(world);
     pass_->sceneChanged();
     input_.sceneChanged();
   }
@@ -240,12 +251,17 @@ class WindowHost : public drive::Host {
   void present(engine::World& world) override {
     render::TraceSection presentTrace(firstFrameMs_ < 0.0 ? "first present" : "present");
     clock_ += world.deltaTime();
+    audio_->update();
     pump(world);
+    // What the scene may show later is made a little at a time, before the frame is drawn
+    // (a still may be drawn in the window's framebuffer, which the frame then clears); not
+    // before the first frame of a scene, which is shown as soon as it can be.
+    if (!loadPending_) renderer_->prepareMore(kPreparationMs);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
     // says what each took, from the end of the last swap.
-    const bool parts = tracingFrames();
+    const bool parts = render::tracingFrames();
     const auto begun = Clock::now();
     renderer_->beginFrame(w, h);
     renderer_->drawScene(world);
@@ -268,14 +284,18 @@ class WindowHost : public drive::Host {
       std::fprintf(stderr,
                    "orrery: frame: engine %.1f scene %.1f interface %.1f (built %.1f) swap %.1f "
                    "ms\n",
-                   havePresent_ ? ms(lastPresent_, begun) : 0.0, ms(begun, scene), ms(scene, drawn),
-                   ms(scene, built), ms(drawn, Clock::now()));
+                   havePresent_ ? ms(lastPresent_, begun) : 0.0, renderer_->stats().sceneMs,
+                   ms(scene, drawn) - renderer_->stats().sceneMs, ms(scene, built),
+                   ms(drawn, Clock::now()));
     }
     // The time a frame takes to be seen is measured to the end of its swap; a software
     // renderer finishes there.
     const auto now = Clock::now();
     if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
-    if (firstFrameMs_ < 0.0) firstFrameMs_ = ms(processStart(), now);
+    if (firstFrameMs_ < 0.0) {
+      firstFrameMs_ = ms(processStart(), now);
+      audio_->open();
+    }
     if (loadPending_) {
       lastLoadMs_ = ms(loadFrom_, now);
       loadPending_ = false;
@@ -520,6 +540,11 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
                                   std::chrono::steady_clock::now() - processStart())
                                   .count());
   }
+#ifdef __GLIBC__
+  // Large blocks (textures, decoded maps) come from the system and go back to it when freed;
+  // glibc otherwise raises the threshold as they are freed and keeps what a scene let go.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   WindowOptions o;
   o.content = content;
   o.assets = assets;
@@ -560,6 +585,8 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   dopt.assets = o.assets;
   dopt.settings = o.settings ? *o.settings : settingsPath();
   render::TraceSection driverTrace("driver");
+  // The window's own fonts measure the interface's texts: the driver needs none of its own.
+  dopt.assets.clear();
   drive::Driver driver(dopt, std::cout, std::cerr);
   host.attach(driver);
 

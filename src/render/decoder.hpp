@@ -1,0 +1,83 @@
+#pragma once
+
+// Image files decoded, shrunk and mipmapped away from the drawing thread, on a worker thread of
+// low priority, and read from or written to the disk cache; cache files written the same way.
+// Where threads cannot be made (the web build), the work is done when it is waited for, or a
+// piece at a time by work().
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "render/image.hpp"
+
+namespace render {
+
+class Decoder {
+ public:
+  // `threaded` false: no worker, everything is done on the calling thread.
+  explicit Decoder(bool threaded = true);
+  ~Decoder();
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  struct Result {
+    std::vector<Image> levels;  // level 0, halved until at most the width asked, then mipmaps
+    int sourceWidth = 0, sourceHeight = 0;
+    std::string error;  // empty when the file was read
+  };
+  // Asks for `file` under `key`, at most `width` texels across (0: as it is); `srgb` averages
+  // the mipmaps' colour in linear light; without `mipmaps` only level 0. Read from `cache`
+  // instead when it holds it, and written there when it does not (none when empty). Nothing
+  // when the key is asked for already and not yet taken.
+  void request(const std::string& key, std::filesystem::path file, int width, bool srgb,
+               bool mipmaps = true, std::filesystem::path cache = {});
+  bool pending(const std::string& key) const;
+  // Takes a finished one, or nothing when it is not finished (or not asked for).
+  std::optional<Result> take(const std::string& key);
+  // Waits for it, decoding it here if the worker has not begun it, and takes it.
+  Result wait(const std::string& key);
+  // Writes a texture's levels to the disk cache, when the worker has time.
+  void write(std::filesystem::path cache, std::vector<Image> levels, int sourceWidth,
+             int sourceHeight);
+  // Without a worker: does one piece of the queued work; false when there was none.
+  bool work();
+  bool threaded() const { return worker_.joinable(); }
+
+  // What the decoding of one request does, here for the tests.
+  static Result decode(const std::filesystem::path& file, int width, bool srgb, bool mipmaps,
+                       const std::filesystem::path& cache = {});
+
+ private:
+  struct Job {
+    std::string key;
+    std::filesystem::path file;
+    int width = 0;
+    bool srgb = false, mipmaps = true;
+    std::filesystem::path cache;
+  };
+  struct Write {
+    std::filesystem::path cache;
+    std::vector<Image> levels;
+    int sourceWidth = 0, sourceHeight = 0;
+  };
+  void run();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<Job> jobs_;
+  std::deque<Write> writes_;
+  std::map<std::string, Result, std::less<>> finished_;
+  std::map<std::string, bool, std::less<>> asked_;  // key: begun on a thread
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace render

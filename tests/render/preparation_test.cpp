@@ -1,0 +1,202 @@
+// A scene prepared in steps: what it shows first before its first frame, the rest between
+// frames; a hidden model shown before its turn drawn whole at once; maps at the width their
+// bodies take on the screen, wider when a body grows there; the decoder and the disk cache
+// under them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/scene_file.hpp"
+#include "gl_context.hpp"
+#include "render/decoder.hpp"
+#include "render/disk_cache.hpp"
+#include "render/image.hpp"
+#include "render_support.hpp"
+
+namespace {
+
+using render_test::Pixels;
+using render_test::TestRenderer;
+using render_test::TestWorld;
+
+constexpr const char* kCamera =
+    R"({"name": "cam", "position": [0, 0, -10], "camera": {"main": true, "fov": 60}})";
+const float kPerUnit = 360.0f / (10.0f * std::tan(3.14159265f / 6.0f));
+
+void showEveryModel(engine::World& world) {
+  world.forEachObject([](engine::Object& o) {
+    if (o.model) {
+      for (engine::Object* a = &o; a; a = a->parent()) a->setActive(true);
+    }
+  });
+}
+
+int notPrepared(const TestRenderer& r) {
+  int n = 0;
+  for (const std::string& w : r.warnings) n += w.find("not prepared") != std::string::npos;
+  return n;
+}
+
+// prepareMore until it is done, as frames would call it, a millisecond apart while the worker
+// decodes.
+void prepareAll(TestRenderer& r) {
+  for (int i = 0; i < 20000 && r->prepareMore(4.0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST(Preparation, WhatIsShownComesFirstAndTheRestBetweenFrames) {
+  RENDER_TEST_NEEDS_GL();
+  engine::SceneLibrary library(ORRERY_CONTENT_DIR);
+  TestRenderer r(ORRERY_CONTENT_DIR);
+  for (const char* scene : {"MainMenuFinal", "PlanetsFull", "StarScene"}) {
+    engine::Platform platform;
+    engine::Observer observer;
+    engine::World world(platform, observer, &library);
+    world.replaceScene(*library.load(scene));
+    world.setScreenSize({1280.0f, 720.0f});
+    r->prepareShown(world);
+    const render::Stats shown = r->stats();
+    r.frame(world, 1280, 720);
+    EXPECT_EQ(r->stats().glObjects, shown.glObjects)
+        << scene << ": the first frame made what its shown models draw";
+    prepareAll(r);
+    EXPECT_FALSE(r->prepareMore(4.0)) << scene << ": nothing is left once it says so";
+    // Every model shown now, and every picture the scene names drawn: all made already.
+    showEveryModel(world);
+    std::vector<std::string> pictures;
+    world.forEachObject([&](engine::Object& o) {
+      if (o.image && r->hasPicture(o.image->picture)) pictures.push_back(o.image->picture);
+    });
+    const render::Stats before = r->stats();
+    for (int i = 0; i < 2; ++i) {
+      r->beginFrame(1280, 720);
+      r->drawScene(world);
+      float x = 0.0f;
+      for (const std::string& name : pictures) r->picture(name, {x += 8.0f, 20, 64, 64}, {}, true);
+      r->endFrame();
+    }
+    EXPECT_EQ(r->stats().glObjects, before.glObjects) << scene;
+    EXPECT_EQ(r->stats().textureUploads, before.textureUploads) << scene;
+    EXPECT_EQ(notPrepared(r), 0) << scene;
+  }
+}
+
+TEST(Preparation, AHiddenModelShownBeforeItsTurnIsDrawnWithItsMapAtOnce) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("turn-content");
+  const auto assets = render_test::freshFolder("turn-assets");
+  render_test::writeMap(assets / "maps" / "greenland.png", 512, 256, 0x20C040);
+  render_test::writeFile(content / "materials.json",
+                         R"({"green": {"color": "#FF2020", "map": "greenland"}})");
+  TestWorld world(std::string(kCamera) + R"(,
+    {"name": "hidden", "active": false, "scale": 4, "model": {"mesh": "sphere", "material": "green"}})");
+  TestRenderer r(content, assets);
+  r->prepareShown(*world);
+  world->findPath("/hidden")->setActive(true);
+  const Pixels p = r.frame(*world, 1280, 720);
+  const std::uint8_t* c = p.at(640, 360);
+  EXPECT_GT(c[1], c[0] + 40) << "the map's green, not the base colour standing in for it";
+  EXPECT_EQ(notPrepared(r), 0) << "a queued model is no fault of the preparation";
+}
+
+TEST(Preparation, AMapIsLoadedAtTheWidthItsBodyTakesAndWiderWhenItGrows) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("width-content");
+  const auto assets = render_test::freshFolder("width-assets");
+  render_test::writeMap(assets / "maps" / "big.png", 2048, 1024, 0x3060C0);
+  render_test::writeFile(content / "materials.json", R"({"big": {"map": "big"}})");
+  // Half a unit across at 10 units: about 16 pixels of radius.
+  TestWorld world(std::string(kCamera) + R"(,
+    {"name": "ball", "scale": 0.5, "model": {"mesh": "sphere", "material": "big"}})");
+  TestRenderer r(content, assets);
+  const std::size_t whole = std::size_t{2048} * 1024 * 4;
+  r->prepare(*world);
+  r.frame(*world, 1280, 720);
+  const std::size_t small = r->stats().textureBytes;
+  EXPECT_LT(small, whole / 8) << "a small body's map is a small texture";
+  // Grown to fill the screen: a wider map is decoded and taken between frames.
+  world->findPath("/ball")->transform.scale = glm::vec3(12.0f);
+  r.frame(*world, 1280, 720);
+  prepareAll(r);
+  const Pixels p = r.frame(*world, 1280, 720);
+  EXPECT_GE(r->stats().textureBytes, whole) << "the map grows with its body";
+  const std::uint8_t* c = p.at(static_cast<int>(640 + kPerUnit), 360);
+  EXPECT_GT(c[2], c[0] + 40) << "drawn with its map all the while";
+}
+
+// The decoder as its users see it: a request waited for or taken, one key at a time, with or
+// without a worker thread.
+TEST(Decoder, DecodesWhatIsAskedForOnceAtTheWidthAsked) {
+  const auto dir = render_test::freshFolder("decoder");
+  render_test::writeMap(dir / "a.png", 256, 128, 0xFF0000);
+  for (const bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "with a worker" : "without one");
+    render::Decoder d(threaded);
+    d.request("a", dir / "a.png", 64, true);
+    d.request("a", dir / "a.png", 128, true);  // asked for already: the first request stands
+    EXPECT_TRUE(d.pending("a"));
+    const render::Decoder::Result r = d.wait("a");
+    EXPECT_FALSE(d.pending("a"));
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.sourceWidth, 256);
+    ASSERT_EQ(r.levels.size(), 7u) << "64x32 down to 1x1";
+    EXPECT_EQ(r.levels[0].width, 64);
+    EXPECT_EQ(r.levels.back().width, 1);
+    EXPECT_EQ(r.levels.back().rgba[0], 255) << "red all the way down";
+    d.request("missing", dir / "none.png", 0, false);
+    if (!threaded) {
+      EXPECT_FALSE(d.take("missing")) << "nothing is done until work() or wait()";
+      while (d.work()) {
+      }
+    }
+    const render::Decoder::Result gone = d.wait("missing");
+    EXPECT_NE(gone.error.find("none.png"), std::string::npos) << gone.error;
+    EXPECT_FALSE(d.take("a")) << "taken once";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The disk cache as a later run sees it: what was written is read back whole, a file that is
+// not one of its own is refused, and pruning keeps the most recently used.
+TEST(DiskCache, KeepsTexturesBetweenRunsAndPrunesTheOldest) {
+  const auto dir = render_test::freshFolder("disk-cache");
+  const render::DiskCache cache(dir);
+  render::Image image;
+  image.width = 8;
+  image.height = 4;
+  image.rgba.assign(8 * 4 * 4, 200);
+  const std::vector<render::Image> levels = render::mipChain(image, true);
+  const auto a = cache.file("maps", "earth/night", 1), b = cache.file("maps", "earth/night", 2);
+  EXPECT_NE(a, b) << "made from something else: another file";
+  EXPECT_EQ(a.parent_path(), dir / "maps") << "a name cannot reach outside its folder";
+  ASSERT_TRUE(render::DiskCache::write(a, levels, 16, 8));
+  std::vector<render::Image> back;
+  int w = 0, h = 0;
+  ASSERT_TRUE(render::DiskCache::read(a, back, w, h));
+  EXPECT_EQ(w, 16);
+  EXPECT_EQ(h, 8);
+  ASSERT_EQ(back.size(), levels.size());
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    EXPECT_EQ(back[i].width, levels[i].width);
+    EXPECT_EQ(back[i].rgba, levels[i].rgba);
+  }
+  EXPECT_FALSE(render::DiskCache::read(b, back, w, h)) << "nothing was written there";
+  render_test::writeFile(b, "not a texture at all");
+  EXPECT_FALSE(render::DiskCache::read(b, back, w, h));
+  // `a` read just now is the most recently used; the stray file goes first.
+  std::filesystem::last_write_time(
+      b, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  cache.prune(std::filesystem::file_size(a));
+  EXPECT_TRUE(std::filesystem::exists(a));
+  EXPECT_FALSE(std::filesystem::exists(b));
+  cache.prune(0);
+  EXPECT_FALSE(std::filesystem::exists(a));
+}
+
+}  // namespace
