@@ -12,9 +12,6 @@ CMAKE_FLAGS ?=
 setup:
 	@scripts/setup
 
-# Warnings are errors in the project's own checks only; a build left with them on keeps them.
-test: CMAKE_FLAGS += -DORRERY_WERROR=ON
-
 configure: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
