@@ -134,6 +134,8 @@ struct Renderer::Impl {
   // and pictures; and the same as sets, to find whether a model or picture drawn is waiting.
   std::vector<std::pair<std::string, std::string>> queuedModels;
   std::vector<std::string> queuedPictures;
+  // Pictures the screen shows as stand-ins, in the order they were shown: made first.
+  std::vector<std::string> shownPictures;
   std::set<std::string, std::less<>> waitingModels, waitingPictures, preparedModels;
   std::size_t nextModel = 0, nextPicture = 0;
   int nextGlyph = 0;  // of the printable ASCII letters of both faces, made between frames
@@ -142,6 +144,7 @@ struct Renderer::Impl {
   std::map<std::string, int, std::less<>> widerStills;
   int sceneLightCount = 1;
   bool trimmed = true;
+  bool preloaded = false;
 
   struct PictureEntry {
     GLuint texture = 0;
@@ -199,6 +202,8 @@ struct Renderer::Impl {
   const PictureEntry* ensurePicture(const std::string& name, int stillWidth = 0);
   std::filesystem::path stillFile(const Still& still) const;
   void beginPreparation(const engine::World& world, bool everything);
+  // Makes the first picture shown as a stand-in; false when there is none.
+  bool makeShownPicture();
   bool prepareQueued(double budgetMs);
   void makeShapesTexture();
   void uploadGlyphs(const text::Atlas::Region& r);
@@ -239,6 +244,45 @@ void Renderer::Impl::uploadGlyphs(const text::Atlas::Region& r) {
 Renderer::Renderer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 Renderer::~Renderer() = default;
 
+void Renderer::setSamples(int samples) {
+  impl_->options.samples = samples;
+}
+
+void Renderer::preload(const text::FontSet& fonts) {
+  Impl& d = *impl_;
+  TraceSection t("renderer preload");
+  d.preloaded = true;
+  if (d.diskCache.enabled()) {
+    d.diskCache.prune(kDiskCacheBudget);
+    std::uint64_t h = hashNumber(fileHash(d.options.content / "materials.json"), kStillsVersion);
+    h = hashNumber(fileHash(d.options.content / "pictures.json"), h);
+    for (const char* source :
+         {shaders::kBodyVertex, shaders::kBodyFragment, shaders::kRingFragment,
+          shaders::kCutFragment, shaders::kPointsVertex, shaders::kPointsFragment,
+          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropVertex,
+          shaders::kBackdropFragment}) {
+      h = hashBytes(source, h);
+    }
+    d.stillsStamp = h;
+  }
+  std::string tableError;
+  if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
+  if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
+  d.icons = makeIconAtlas();
+  for (const auto& [name, e] : d.icons.entries)
+    d.iconRows = std::max(d.iconRows, e.y + d.icons.cell);
+  // The glyphs a frame draws are made as it asks for them. The letters of most labels are made
+  // here when there is time to spare before the context (a thread while the window opens),
+  // otherwise between frames, with what the scene shows later.
+  d.atlas = std::make_unique<text::Atlas>(fonts);
+  if (d.options.earlyGlyphs) {
+    for (; d.nextGlyph < 2 * kCommonGlyphs; ++d.nextGlyph) {
+      const text::Face face = d.nextGlyph < kCommonGlyphs ? text::Face::Regular : text::Face::Bold;
+      (void)d.atlas->glyph(face, static_cast<char32_t>(32 + d.nextGlyph % kCommonGlyphs));
+    }
+  }
+}
+
 bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   Impl& d = *impl_;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -274,22 +318,7 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   d.textures.setMaxSize(std::min(maxTexture, 2048));
 
   d.textures.setDiskCache(&d.diskCache);
-  if (d.diskCache.enabled()) {
-    d.diskCache.prune(kDiskCacheBudget);
-    std::uint64_t h = hashNumber(fileHash(d.options.content / "materials.json"), kStillsVersion);
-    h = hashNumber(fileHash(d.options.content / "pictures.json"), h);
-    for (const char* source :
-         {shaders::kBodyVertex, shaders::kBodyFragment, shaders::kRingFragment,
-          shaders::kCutFragment, shaders::kPointsVertex, shaders::kPointsFragment,
-          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropVertex,
-          shaders::kBackdropFragment}) {
-      h = hashBytes(source, h);
-    }
-    d.stillsStamp = h;
-  }
-  std::string tableError;
-  if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
-  if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
+  if (!d.preloaded) preload(fonts);
 
   {
     TraceSection t("scene programs");
@@ -299,12 +328,6 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
   }
-  // The glyphs a frame draws are made as it asks for them; the letters of most labels are
-  // made between frames, with what the scene shows later.
-  d.atlas = std::make_unique<text::Atlas>(fonts);
-  d.icons = makeIconAtlas();
-  for (const auto& [name, e] : d.icons.entries)
-    d.iconRows = std::max(d.iconRows, e.y + d.icons.cell);
   d.makeShapesTexture();
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
@@ -413,15 +436,30 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view nam
   if (it != pictures.end() && it->second.preparedIn == preparation) return &it->second;
   // A name known to have no picture stays without one, and costs a frame nothing more.
   if (missingPictures.count(name)) return nullptr;
-  // Shown before its turn in the queue: made now. Not queued at all: made late, once.
+  // Shown before its turn in the queue, or shown by the scene's first frame: a stand-in stands
+  // there until it is made, first of what is made between frames. Not queued at all: made
+  // late, once.
   if (const auto waiting = waitingPictures.find(name); waiting != waitingPictures.end()) {
     waitingPictures.erase(waiting);
-  } else {
-    warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
+    shownPictures.emplace_back(name);
+    return nullptr;
   }
+  if (std::find(shownPictures.begin(), shownPictures.end(), name) != shownPictures.end()) {
+    return nullptr;
+  }
+  warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
   const PictureEntry* made = ensurePicture(std::string(name));
   if (!made) missingPictures.emplace(name);
   return made;
+}
+
+bool Renderer::Impl::makeShownPicture() {
+  if (shownPictures.empty()) return false;
+  const std::string name = shownPictures.front();
+  shownPictures.erase(shownPictures.begin());
+  TraceSection t(name);
+  if (!ensurePicture(name)) missingPictures.insert(name);
+  return true;
 }
 
 namespace {
@@ -457,6 +495,7 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
   textures.beginPreparation();
   queuedModels.clear();
   queuedPictures.clear();
+  shownPictures.clear();
   waitingModels.clear();
   waitingPictures.clear();
   preparedModels.clear();
@@ -509,24 +548,26 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
   for (const std::string& name : queuedPictures) waitingPictures.insert(name);
   for (const std::string& name : nowPictures) waitingPictures.erase(name);
 
-  // Every map shown now is asked for first, so that the worker decodes some while this thread
-  // decodes the others; then each is waited for.
-  for (const auto& [key, model] : now) {
-    scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
-  }
-  // What the scene before used and this one does not goes before this one's maps come, so that
-  // the two scenes' textures are never all held at once.
-  textures.trim(kTextureBudget);
+  // Every map shown now is asked for, and decoded by the worker: the scene's first frame draws
+  // stand-ins for those still on their way, which come in the frames after.
   for (const auto& [key, model] : now) {
     TraceSection t(model.first->material);
     const ModelParts& parts =
         scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
-    scene.finish(parts);
     scene.buildProgram(parts, sceneLightCount);
   }
+  // What the scene before used and this one does not goes before this one's maps come, so that
+  // the two scenes' textures are never all held at once.
+  textures.trim(kTextureBudget);
+  // Pictures shown now that are made already (kept from a scene before) are taken now; the
+  // others are made first between frames, a stand-in in their place meanwhile.
   for (const std::string& name : nowPictures) {
-    TraceSection t(name);
-    if (!ensurePicture(name)) missingPictures.insert(name);
+    const Texture* kept = textures.find("picture:" + name);
+    if (kept || missingPictures.count(name)) {
+      if (!ensurePicture(name)) missingPictures.insert(name);
+    } else {
+      shownPictures.push_back(name);
+    }
   }
 }
 
@@ -537,7 +578,8 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
         .count();
   };
   textures.collect();
-  // Stills shown wider than drawn come first: they are on the screen.
+  // Pictures on the screen as stand-ins come first, then stills shown wider than drawn.
+  while (!shownPictures.empty() && spent() < budgetMs) makeShownPicture();
   while (!widerStills.empty() && spent() < budgetMs) {
     const auto it = widerStills.begin();
     const std::string name = it->first;
@@ -572,7 +614,8 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     if (!ensurePicture(name)) missingPictures.insert(name);
   }
   const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size() ||
-                      !widerStills.empty() || nextGlyph < 2 * kCommonGlyphs;
+                      !widerStills.empty() || !shownPictures.empty() ||
+                      nextGlyph < 2 * kCommonGlyphs;
   if (!queued && !textures.decoding() && !trimmed) {
     // Everything of the scene is made: what it does not use may go.
     trimmed = true;
@@ -600,6 +643,14 @@ void Renderer::prepareShown(const engine::World& world) {
 
 bool Renderer::prepareMore(double budgetMs) {
   return impl_->prepareQueued(budgetMs);
+}
+
+bool Renderer::settle() {
+  Impl& d = *impl_;
+  bool changed = d.textures.decoding();
+  d.textures.waitAll();
+  while (d.makeShownPicture()) changed = true;
+  return changed;
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -665,9 +716,10 @@ void Renderer::drawScene(const engine::World& world) {
       parts = &d.scene.prepare(o.model->mesh, o.model->material, d.preparation,
                                pixelsOf(worldMatrix(o), view), false);
       d.scene.buildProgram(*parts, lights.count);
+      // Shown by a press within the scene: drawn whole at once, its maps waited for.
+      if (!d.scene.ready(*parts)) d.scene.finish(*parts);
     }
-    // Its maps are on their way still: waited for, as its first frame needs them.
-    if (!d.scene.ready(*parts)) d.scene.finish(*parts);
+    // The scene's own first models draw stand-ins for maps still on their way until they come.
     DrawItem item;
     item.parts = parts;
     item.model = worldMatrix(o);

@@ -45,6 +45,8 @@ struct Options {
   bool threads = true;            // maps decoded on a worker thread where threads exist
   // Where decoded maps and drawn stills are kept between runs; none when empty.
   std::filesystem::path cache;
+  // The printable letters of the glyph atlas made by preload, rather than between frames.
+  bool earlyGlyphs = false;
   // Where the renderer's warnings go (a missing map or picture, a faulty table record), one
   // line each, each said once; standard error when empty.
   std::function<void(std::string_view)> warn;
@@ -68,6 +70,12 @@ class Renderer {
   explicit Renderer(Options options);
   ~Renderer();
 
+  // What needs no context (the tables, the icons, the glyph atlas, the disk cache's pruning),
+  // on any one thread before init, so that a host may make it while its window opens; init
+  // does it when it was not done.
+  void preload(const text::FontSet& fonts);
+  // The multisampling the context was made with, when it was known only after the renderer.
+  void setSamples(int samples);
   // Needs a current context whose functions are loaded. False with `error` in one line when
   // the context is too old or a shader does not build.
   bool init(const text::FontSet& fonts, std::string& error);
@@ -83,6 +91,10 @@ class Renderer {
   // uploads maps the worker has decoded; false once nothing is left. A queued model or picture
   // shown before its turn is made when first drawn.
   bool prepareMore(double budgetMs);
+  // Waits for what the frames shown draw as stand-ins (maps on their way, pictures not yet
+  // made) and makes it: true when a frame drawn now would differ. For a screenshot, which shows
+  // the scene as prepared.
+  bool settle();
 
   // A frame into the default framebuffer of `width` x `height` pixels.
   void beginFrame(int width, int height);

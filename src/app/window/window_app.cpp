@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/drive/driver.hpp"
 #include "app/window/png.hpp"
@@ -108,6 +109,27 @@ class WindowHost : public drive::Host {
   }
 
   bool open(std::string& error) {
+    // What needs no display (the fonts, the renderer's tables, icons and letters) is made on a
+    // thread while the display, the window and its context open, which take the longest and
+    // leave the other core idle.
+    std::string fontError;
+    std::thread early([this, &fontError] {
+      fonts_ = interface::loadFonts(options_.assets.string(), fontError);
+      if (!fonts_.set.regular) return;
+      render::Options ro;
+      ro.assets = options_.assets;
+      ro.content = options_.content;
+      ro.cache = cachePath();
+      ro.earlyGlyphs = true;
+      renderer_ = std::make_unique<render::Renderer>(ro);
+      renderer_->preload(fonts_.set);
+    });
+    struct Join {
+      std::thread& thread;
+      ~Join() {
+        if (thread.joinable()) thread.join();
+      }
+    } join{early};
     int video = 0;
     render::TraceSection openTrace("window open");
     {
@@ -180,19 +202,14 @@ class WindowHost : public drive::Host {
     if (render::tracing()) {
       render::traceLine("window and context", ms(processStart(), Clock::now()));
     }
-    std::string fontError;
-    fonts_ = interface::loadFonts(options_.assets.string(), fontError);
+    early.join();
+    if (render::tracing()) render::traceLine("made early", ms(processStart(), Clock::now()));
     if (!fonts_.set.regular) {
       error = fontError + " (run the build, which makes the assets)";
       return false;
     }
     measure_ = std::make_unique<interface::FontMeasure>(fonts_.set);
-    render::Options ro;
-    ro.assets = options_.assets;
-    ro.content = options_.content;
-    ro.samples = samples_;
-    ro.cache = cachePath();
-    renderer_ = std::make_unique<render::Renderer>(ro);
+    renderer_->setSamples(samples_);
     {
       render::TraceSection t("renderer init");
       if (!renderer_->init(fonts_.set, error)) return false;
@@ -257,6 +274,27 @@ class WindowHost : public drive::Host {
     // (a still may be drawn in the window's framebuffer, which the frame then clears); not
     // before the first frame of a scene, which is shown as soon as it can be.
     if (!loadPending_) renderer_->prepareMore(kPreparationMs);
+    drawFrame(world);
+    // The time a frame takes to be seen is measured to the end of its swap; a software
+    // renderer finishes there.
+    const auto now = Clock::now();
+    if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
+    if (firstFrameMs_ < 0.0) {
+      firstFrameMs_ = ms(processStart(), now);
+      audio_->open();
+    }
+    if (loadPending_) {
+      lastLoadMs_ = ms(loadFrom_, now);
+      loadPending_ = false;
+    }
+    lastPresent_ = now;
+    havePresent_ = true;
+    shown_ = &world;
+    if (frameMs_.size() > 100000) frameMs_.clear();  // a long session keeps no endless record
+  }
+
+  // Draws the world and the interface over it, and swaps.
+  void drawFrame(engine::World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
@@ -288,24 +326,12 @@ class WindowHost : public drive::Host {
                    ms(scene, drawn) - renderer_->stats().sceneMs, ms(scene, built),
                    ms(drawn, Clock::now()));
     }
-    // The time a frame takes to be seen is measured to the end of its swap; a software
-    // renderer finishes there.
-    const auto now = Clock::now();
-    if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
-    if (firstFrameMs_ < 0.0) {
-      firstFrameMs_ = ms(processStart(), now);
-      audio_->open();
-    }
-    if (loadPending_) {
-      lastLoadMs_ = ms(loadFrom_, now);
-      loadPending_ = false;
-    }
-    lastPresent_ = now;
-    havePresent_ = true;
-    if (frameMs_.size() > 100000) frameMs_.clear();  // a long session keeps no endless record
   }
 
   bool screenshot(const std::string& path, std::string& error) override {
+    // A screenshot shows the scene as prepared: maps and pictures still on their way are
+    // waited for, and the frame drawn again with them.
+    if (shown_ && renderer_->settle()) drawFrame(*shown_);
     int w = 0, h = 0;
     const auto pixels = renderer_->readPixels(w, h);
     if (!writePng(path, pixels, w, h, error)) return false;
@@ -510,6 +536,7 @@ class WindowHost : public drive::Host {
   std::unique_ptr<platform::HousePrimary> primary_;
   std::unique_ptr<platform::HouseSecondary> secondary_;
   drive::Driver* driver_ = nullptr;
+  engine::World* shown_ = nullptr;  // the world the last frame drew
   double clock_ = 0.0;
   std::string notice_;
   double noticeUntil_ = -1.0;
