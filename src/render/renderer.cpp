@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "engine/binding.hpp"
 #include "engine/camera.hpp"
 #include "engine/object.hpp"
+#include "engine/scene_desc.hpp"
 #include "engine/transform.hpp"
 #include "engine/world.hpp"
 #include "render/disk_cache.hpp"
@@ -134,6 +136,12 @@ struct Renderer::Impl {
   // and pictures; and the same as sets, to find whether a model or picture drawn is waiting.
   std::vector<std::pair<std::string, std::string>> queuedModels;
   std::vector<std::string> queuedPictures;
+  // Models of scenes not loaded yet whose programs are warmed between frames.
+  struct Expected {
+    std::string mesh, material;
+    int lights = 1;
+  };
+  std::deque<Expected> expected;
   // Pictures the screen shows as stand-ins, in the order they were shown: made first.
   std::vector<std::string> shownPictures;
   std::set<std::string, std::less<>> waitingModels, waitingPictures, preparedModels;
@@ -145,6 +153,7 @@ struct Renderer::Impl {
   int sceneLightCount = 1;
   bool trimmed = true;
   bool preloaded = false;
+  bool picturesWarmed = false;
 
   struct PictureEntry {
     GLuint texture = 0;
@@ -204,6 +213,8 @@ struct Renderer::Impl {
   void beginPreparation(const engine::World& world, bool everything);
   // Makes the first picture shown as a stand-in; false when there is none.
   bool makeShownPicture();
+  // Draws the interface's programs once into one pixel: those of pictures, or the others.
+  void warmInterface(bool pictures);
   bool prepareQueued(double budgetMs);
   void makeShapesTexture();
   void uploadGlyphs(const text::Atlas::Region& r);
@@ -329,8 +340,59 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     if (!d.ui.init(d.options.gles, error)) return false;
   }
   d.makeShapesTexture();
+  {
+    // What every scene's first frame draws, drawn once now into one pixel: the backdrop and
+    // the interface's programs, with the textures they read. Pictures, which a scene's first
+    // frame draws as stand-ins, are drawn so between frames.
+    TraceSection w("warm programs");
+    d.scene.warmBackdrop();
+    glViewport(0, 0, d.width, d.height);
+    d.warmInterface(false);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
+}
+
+void Renderer::Impl::warmInterface(bool pictured) {
+  const Texture* still = nullptr;
+  if (pictured) {
+    still = textures.made("warm:picture", TextureKind::Picture, false, [] {
+      Image i;
+      i.width = i.height = 4;
+      i.rgba.assign(4 * 4 * 4, 255);
+      return i;
+    });
+    if (!still) return;
+  }
+  UiQuad q{};
+  q.x1 = q.y1 = 1.0f;
+  q.color[3] = 255;
+  const Scissor none;
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, 1, 1);
+  ui.begin(1, 1);
+  if (still) {
+    ui.add(q, UiProgram::Panel, still->gl.id(), none);
+    ui.add(q, UiProgram::Picture, still->gl.id(), none);
+  } else {
+    // Panels without a picture read a plain texture of their own: a batch apart.
+    ui.add(q, UiProgram::Flat, 0, none);
+    ui.add(q, UiProgram::Panel, 0, none);
+    ui.add(q, UiProgram::Sdf, 0, none);
+  }
+  ui.flush(shapesTexture.id(), shapesWidth, shapesHeight);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void Renderer::expect(const engine::SceneDesc& desc) {
+  Impl& d = *impl_;
+  int lights = 0;
+  for (const auto& o : desc.objects) lights += o.light && o.active ? 1 : 0;
+  lights = std::clamp(lights, 1, Lights::kMax);
+  for (const auto& o : desc.objects) {
+    if (o.model) d.expected.push_back({o.model->mesh, o.model->material, lights});
+  }
 }
 
 const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::string& name,
@@ -580,6 +642,10 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
   textures.collect();
   // Pictures on the screen as stand-ins come first, then stills shown wider than drawn.
   while (!shownPictures.empty() && spent() < budgetMs) makeShownPicture();
+  if (!picturesWarmed && spent() < budgetMs) {
+    picturesWarmed = true;
+    warmInterface(true);
+  }
   while (!widerStills.empty() && spent() < budgetMs) {
     const auto it = widerStills.begin();
     const std::string name = it->first;
@@ -612,6 +678,17 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     waitingPictures.erase(name);
     TraceSection t(name);
     if (!ensurePicture(name)) missingPictures.insert(name);
+  }
+  // Last, the programs of scenes a press may load.
+  while (nextModel >= queuedModels.size() && nextPicture >= queuedPictures.size() &&
+         !expected.empty() && spent() < budgetMs) {
+    const Expected e = expected.front();
+    expected.pop_front();
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (scene.warm(e.mesh, e.material, e.lights)) {
+      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
   }
   const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size() ||
                       !widerStills.empty() || !shownPictures.empty() ||

@@ -18,7 +18,8 @@
 
 namespace engine {
 class World;
-}
+struct SceneDesc;
+}  // namespace engine
 
 namespace render {
 
@@ -91,6 +92,10 @@ class Renderer {
   // uploads maps the worker has decoded; false once nothing is left. A queued model or picture
   // shown before its turn is made when first drawn.
   bool prepareMore(double budgetMs);
+  // The programs a scene not loaded yet draws its models with, built and drawn once between
+  // frames by prepareMore after everything of the scene shown, so that loading it later
+  // compiles none.
+  void expect(const engine::SceneDesc& scene);
   // Waits for what the frames shown draw as stand-ins (maps on their way, pictures not yet
   // made) and makes it: true when a frame drawn now would differ. For a screenshot, which shows
   // the scene as prepared.

@@ -23,6 +23,7 @@
 
 #include "app/drive/driver.hpp"
 #include "app/window/png.hpp"
+#include "engine/scene_file.hpp"
 #include "engine/world.hpp"
 #include "interface/font_measure.hpp"
 #include "interface/interface_input.hpp"
@@ -273,7 +274,10 @@ class WindowHost : public drive::Host {
     // What the scene may show later is made a little at a time, before the frame is drawn
     // (a still may be drawn in the window's framebuffer, which the frame then clears); not
     // before the first frame of a scene, which is shown as soon as it can be.
-    if (!loadPending_) renderer_->prepareMore(kPreparationMs);
+    if (!loadPending_) {
+      renderer_->prepareMore(kPreparationMs);
+      if (havePresent_) expectNextScene();
+    }
     drawFrame(world);
     // The time a frame takes to be seen is measured to the end of its swap; a software
     // renderer finishes there.
@@ -291,6 +295,23 @@ class WindowHost : public drive::Host {
     havePresent_ = true;
     shown_ = &world;
     if (frameMs_.size() > 100000) frameMs_.clear();  // a long session keeps no endless record
+  }
+
+  // One scene of the content a frame, once the first is shown: read (the library keeps it, so
+  // that loading it reads no file), and its models' programs queued to be warmed.
+  void expectNextScene() {
+    if (!driver_) return;
+    if (!expectListed_) {
+      expecting_ = driver_->scenes().sceneNames();
+      expectListed_ = true;
+    }
+    if (nextExpected_ >= expecting_.size()) return;
+    render::TraceSection t("scene read ahead");
+    std::string error;
+    // A faulty scene says so when it is loaded; nothing is warmed for it.
+    if (const auto desc = driver_->scenes().scene(expecting_[nextExpected_++], error)) {
+      renderer_->expect(*desc);
+    }
   }
 
   // Draws the world and the interface over it, and swaps.
@@ -536,7 +557,10 @@ class WindowHost : public drive::Host {
   std::unique_ptr<platform::HousePrimary> primary_;
   std::unique_ptr<platform::HouseSecondary> secondary_;
   drive::Driver* driver_ = nullptr;
-  engine::World* shown_ = nullptr;  // the world the last frame drew
+  engine::World* shown_ = nullptr;      // the world the last frame drew
+  std::vector<std::string> expecting_;  // the content's scenes, read ahead one a frame
+  std::size_t nextExpected_ = 0;
+  bool expectListed_ = false;
   double clock_ = 0.0;
   std::string notice_;
   double noticeUntil_ = -1.0;
