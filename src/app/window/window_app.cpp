@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/drive/driver.hpp"
@@ -113,18 +114,31 @@ class WindowHost : public drive::Host {
     // What needs no display (the fonts, the renderer's tables, icons and letters) is made on a
     // thread while the display, the window and its context open, which take the longest and
     // leave the other core idle.
-    std::string fontError;
-    std::thread early([this, &fontError] {
-      fonts_ = interface::loadFonts(options_.assets.string(), fontError);
-      if (!fonts_.set.regular) return;
-      render::Options ro;
-      ro.assets = options_.assets;
-      ro.content = options_.content;
-      ro.cache = cachePath();
-      ro.earlyGlyphs = true;
-      renderer_ = std::make_unique<render::Renderer>(ro);
-      renderer_->preload(fonts_.set);
-    });
+    std::string fontError, earlyError;
+    const auto makeEarly = [this, &fontError, &earlyError] {
+      try {
+        fonts_ = interface::loadFonts(options_.assets.string(), fontError);
+        if (!fonts_.set.regular) return;
+        render::Options ro;
+        ro.assets = options_.assets;
+        ro.content = options_.content;
+        ro.cache = cachePath();
+        ro.earlyGlyphs = true;
+        renderer_ = std::make_unique<render::Renderer>(ro);
+        renderer_->preload(fonts_.set);
+      } catch (const std::exception& e) {
+        // Said as the window's fault once the thread is joined.
+        renderer_.reset();
+        fonts_ = {};
+        earlyError = std::string("cannot start: ") + e.what();
+      }
+    };
+    std::thread early;
+    try {
+      early = std::thread(makeEarly);
+    } catch (const std::system_error&) {
+      // No thread to be had: made after the window, where it is needed.
+    }
     struct Join {
       std::thread& thread;
       ~Join() {
@@ -203,9 +217,17 @@ class WindowHost : public drive::Host {
     if (render::tracing()) {
       render::traceLine("window and context", ms(processStart(), Clock::now()));
     }
-    early.join();
+    if (early.joinable()) {
+      early.join();
+    } else {
+      makeEarly();
+    }
     if (render::tracing()) render::traceLine("made early", ms(processStart(), Clock::now()));
-    if (!fonts_.set.regular) {
+    if (!earlyError.empty()) {
+      error = earlyError;
+      return false;
+    }
+    if (!fonts_.set.regular || !renderer_) {
       error = fontError + " (run the build, which makes the assets)";
       return false;
     }
