@@ -387,11 +387,23 @@ void Renderer::Impl::warmInterface(bool pictured) {
 
 void Renderer::expect(const engine::SceneDesc& desc) {
   Impl& d = *impl_;
-  int lights = 0;
-  for (const auto& o : desc.objects) lights += o.light && o.active ? 1 : 0;
-  lights = std::clamp(lights, 1, Lights::kMax);
-  for (const auto& o : desc.objects) {
-    if (o.model) d.expected.push_back({o.model->mesh, o.model->material, lights});
+  // As many lights as are shown when it loads, and up to all it has, which its behaviours may
+  // show.
+  std::vector<bool> shown(desc.objects.size(), false);
+  int fewest = 0, most = 0;
+  for (std::size_t i = 0; i < desc.objects.size(); ++i) {
+    const auto& o = desc.objects[i];
+    shown[i] = o.active && (!o.parent || (*o.parent < i && shown[*o.parent]));
+    if (!o.light) continue;
+    ++most;
+    if (shown[i]) ++fewest;
+  }
+  fewest = std::clamp(fewest, 1, Lights::kMax);
+  most = std::clamp(most, fewest, Lights::kMax);
+  for (int lights = fewest; lights <= most; ++lights) {
+    for (const auto& o : desc.objects) {
+      if (o.model) d.expected.push_back({o.model->mesh, o.model->material, lights});
+    }
   }
 }
 
@@ -702,7 +714,7 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
       traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
     }
   }
-  return queued || textures.decoding();
+  return queued || textures.decoding() || !expected.empty();
 }
 
 void Renderer::prepare(const engine::World& world) {
@@ -1148,6 +1160,7 @@ Stats Renderer::stats() const {
   s.glObjects = c.objects;
   s.textureUploads = c.textureUploads;
   s.bufferUploads = c.bufferUploads;
+  s.programs = c.programs;
   s.interfaceDrawCalls = impl_->ui.drawCalls();
   s.textureBytes = impl_->textures.bytes();
   s.sceneMs = impl_->sceneMs;

@@ -59,6 +59,7 @@ struct Stats {
   std::uint64_t glObjects = 0;       // textures, buffers, vertex arrays, framebuffers, programs
   std::uint64_t textureUploads = 0;  // whole images given to a texture
   std::uint64_t bufferUploads = 0;
+  std::uint64_t programs = 0;    // shader programs built
   int interfaceDrawCalls = 0;    // of the last frame
   std::size_t textureBytes = 0;  // held by the texture cache
   double sceneMs = 0.0;          // of the last frame, with ORRERY_TRACE_FRAMES
@@ -89,8 +90,8 @@ class Renderer {
   // rest (hidden models and pictures, which a press may show) is queued for prepareMore.
   void prepareShown(const engine::World& world);
   // Makes queued things for about `budgetMs` milliseconds (a thing begun is finished), and
-  // uploads maps the worker has decoded; false once nothing is left. A queued model or picture
-  // shown before its turn is made when first drawn.
+  // uploads maps the worker has decoded; false once nothing is left, expected programs too. A
+  // queued model or picture shown before its turn is made when first drawn.
   bool prepareMore(double budgetMs);
   // The programs a scene not loaded yet draws its models with, built and drawn once between
   // frames by prepareMore after everything of the scene shown, so that loading it later
