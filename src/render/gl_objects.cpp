@@ -106,6 +106,7 @@ GlObject makeProgram(std::string_view name, std::string_view vertex, std::string
   }
   const GLuint program = glCreateProgram();
   ++glCounts().objects;
+  ++glCounts().programs;
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);

@@ -17,6 +17,7 @@ struct GlCounts {
   std::uint64_t objects = 0;         // textures, buffers, vertex arrays, framebuffers, programs
   std::uint64_t textureUploads = 0;  // whole images given to a texture
   std::uint64_t bufferUploads = 0;   // vertex or index data given to a buffer
+  std::uint64_t programs = 0;        // shader programs built
 };
 GlCounts& glCounts();
 

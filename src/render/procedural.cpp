@@ -279,6 +279,10 @@ std::uint32_t seedOf(const Material& m) {
 }
 }  // namespace
 
+bool proceduralRelief(const Material& m) {
+  return hasRelief(m.style);
+}
+
 SurfaceMaps proceduralSurface(const Material& m, int w, int h) {
   const std::uint32_t seed = seedOf(m);
   const Style style = styleOf(m, seed);

@@ -16,6 +16,8 @@ struct SurfaceMaps {
   Image normal;
 };
 SurfaceMaps proceduralSurface(const Material& m, int width, int height);
+// Whether proceduralSurface draws a relief for the material, without drawing it.
+bool proceduralRelief(const Material& m);
 // Earth's lights by night (sRGB) and its clouds (white, coverage in alpha), drawn from the
 // same land as its surface.
 Image proceduralNight(const Material& m, int width, int height);

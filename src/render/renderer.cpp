@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "engine/binding.hpp"
 #include "engine/camera.hpp"
 #include "engine/object.hpp"
+#include "engine/scene_desc.hpp"
 #include "engine/transform.hpp"
 #include "engine/world.hpp"
 #include "render/disk_cache.hpp"
@@ -134,6 +136,14 @@ struct Renderer::Impl {
   // and pictures; and the same as sets, to find whether a model or picture drawn is waiting.
   std::vector<std::pair<std::string, std::string>> queuedModels;
   std::vector<std::string> queuedPictures;
+  // Models of scenes not loaded yet whose programs are warmed between frames.
+  struct Expected {
+    std::string mesh, material;
+    int lights = 1;
+  };
+  std::deque<Expected> expected;
+  // Pictures the screen shows as stand-ins, in the order they were shown: made first.
+  std::vector<std::string> shownPictures;
   std::set<std::string, std::less<>> waitingModels, waitingPictures, preparedModels;
   std::size_t nextModel = 0, nextPicture = 0;
   int nextGlyph = 0;  // of the printable ASCII letters of both faces, made between frames
@@ -142,6 +152,8 @@ struct Renderer::Impl {
   std::map<std::string, int, std::less<>> widerStills;
   int sceneLightCount = 1;
   bool trimmed = true;
+  bool preloaded = false;
+  bool picturesWarmed = false;
 
   struct PictureEntry {
     GLuint texture = 0;
@@ -199,6 +211,10 @@ struct Renderer::Impl {
   const PictureEntry* ensurePicture(const std::string& name, int stillWidth = 0);
   std::filesystem::path stillFile(const Still& still) const;
   void beginPreparation(const engine::World& world, bool everything);
+  // Makes the first picture shown as a stand-in; false when there is none.
+  bool makeShownPicture();
+  // Draws the interface's programs once into one pixel: those of pictures, or the others.
+  void warmInterface(bool pictures);
   bool prepareQueued(double budgetMs);
   void makeShapesTexture();
   void uploadGlyphs(const text::Atlas::Region& r);
@@ -239,6 +255,45 @@ void Renderer::Impl::uploadGlyphs(const text::Atlas::Region& r) {
 Renderer::Renderer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 Renderer::~Renderer() = default;
 
+void Renderer::setSamples(int samples) {
+  impl_->options.samples = samples;
+}
+
+void Renderer::preload(const text::FontSet& fonts) {
+  Impl& d = *impl_;
+  TraceSection t("renderer preload");
+  d.preloaded = true;
+  if (d.diskCache.enabled()) {
+    d.diskCache.prune(kDiskCacheBudget);
+    std::uint64_t h = hashNumber(fileHash(d.options.content / "materials.json"), kStillsVersion);
+    h = hashNumber(fileHash(d.options.content / "pictures.json"), h);
+    for (const char* source :
+         {shaders::kBodyVertex, shaders::kBodyFragment, shaders::kRingFragment,
+          shaders::kCutFragment, shaders::kPointsVertex, shaders::kPointsFragment,
+          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropVertex,
+          shaders::kBackdropFragment}) {
+      h = hashBytes(source, h);
+    }
+    d.stillsStamp = h;
+  }
+  std::string tableError;
+  if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
+  if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
+  d.icons = makeIconAtlas();
+  for (const auto& [name, e] : d.icons.entries)
+    d.iconRows = std::max(d.iconRows, e.y + d.icons.cell);
+  // The glyphs a frame draws are made as it asks for them. The letters of most labels are made
+  // here when there is time to spare before the context (a thread while the window opens),
+  // otherwise between frames, with what the scene shows later.
+  d.atlas = std::make_unique<text::Atlas>(fonts);
+  if (d.options.earlyGlyphs) {
+    for (; d.nextGlyph < 2 * kCommonGlyphs; ++d.nextGlyph) {
+      const text::Face face = d.nextGlyph < kCommonGlyphs ? text::Face::Regular : text::Face::Bold;
+      (void)d.atlas->glyph(face, static_cast<char32_t>(32 + d.nextGlyph % kCommonGlyphs));
+    }
+  }
+}
+
 bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   Impl& d = *impl_;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -274,22 +329,7 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   d.textures.setMaxSize(std::min(maxTexture, 2048));
 
   d.textures.setDiskCache(&d.diskCache);
-  if (d.diskCache.enabled()) {
-    d.diskCache.prune(kDiskCacheBudget);
-    std::uint64_t h = hashNumber(fileHash(d.options.content / "materials.json"), kStillsVersion);
-    h = hashNumber(fileHash(d.options.content / "pictures.json"), h);
-    for (const char* source :
-         {shaders::kBodyVertex, shaders::kBodyFragment, shaders::kRingFragment,
-          shaders::kCutFragment, shaders::kPointsVertex, shaders::kPointsFragment,
-          shaders::kGlowVertex, shaders::kGlowFragment, shaders::kBackdropVertex,
-          shaders::kBackdropFragment}) {
-      h = hashBytes(source, h);
-    }
-    d.stillsStamp = h;
-  }
-  std::string tableError;
-  if (!d.materials.load(d.options.content / "materials.json", tableError)) d.warn(tableError);
-  if (!d.stills.load(d.options.content / "pictures.json", tableError)) d.warn(tableError);
+  if (!d.preloaded) preload(fonts);
 
   {
     TraceSection t("scene programs");
@@ -299,15 +339,72 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
   }
-  // The glyphs a frame draws are made as it asks for them; the letters of most labels are
-  // made between frames, with what the scene shows later.
-  d.atlas = std::make_unique<text::Atlas>(fonts);
-  d.icons = makeIconAtlas();
-  for (const auto& [name, e] : d.icons.entries)
-    d.iconRows = std::max(d.iconRows, e.y + d.icons.cell);
   d.makeShapesTexture();
+  {
+    // What every scene's first frame draws, drawn once now into one pixel: the backdrop and
+    // the interface's programs, with the textures they read. Pictures, which a scene's first
+    // frame draws as stand-ins, are drawn so between frames.
+    TraceSection w("warm programs");
+    d.scene.warmBackdrop();
+    glViewport(0, 0, d.width, d.height);
+    d.warmInterface(false);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
+}
+
+void Renderer::Impl::warmInterface(bool pictured) {
+  const Texture* still = nullptr;
+  if (pictured) {
+    still = textures.made("warm:picture", TextureKind::Picture, false, [] {
+      Image i;
+      i.width = i.height = 4;
+      i.rgba.assign(4 * 4 * 4, 255);
+      return i;
+    });
+    if (!still) return;
+  }
+  UiQuad q{};
+  q.x1 = q.y1 = 1.0f;
+  q.color[3] = 255;
+  const Scissor none;
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, 1, 1);
+  ui.begin(1, 1);
+  if (still) {
+    ui.add(q, UiProgram::Panel, still->gl.id(), none);
+    ui.add(q, UiProgram::Picture, still->gl.id(), none);
+  } else {
+    // Panels without a picture read a plain texture of their own: a batch apart.
+    ui.add(q, UiProgram::Flat, 0, none);
+    ui.add(q, UiProgram::Panel, 0, none);
+    ui.add(q, UiProgram::Sdf, 0, none);
+  }
+  ui.flush(shapesTexture.id(), shapesWidth, shapesHeight);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void Renderer::expect(const engine::SceneDesc& desc) {
+  Impl& d = *impl_;
+  // As many lights as are shown when it loads, and up to all it has, which its behaviours may
+  // show.
+  std::vector<bool> shown(desc.objects.size(), false);
+  int fewest = 0, most = 0;
+  for (std::size_t i = 0; i < desc.objects.size(); ++i) {
+    const auto& o = desc.objects[i];
+    shown[i] = o.active && (!o.parent || (*o.parent < i && shown[*o.parent]));
+    if (!o.light) continue;
+    ++most;
+    if (shown[i]) ++fewest;
+  }
+  fewest = std::clamp(fewest, 1, Lights::kMax);
+  most = std::clamp(most, fewest, Lights::kMax);
+  for (int lights = fewest; lights <= most; ++lights) {
+    for (const auto& o : desc.objects) {
+      if (o.model) d.expected.push_back({o.model->mesh, o.model->material, lights});
+    }
+  }
 }
 
 const Renderer::Impl::PictureEntry* Renderer::Impl::ensurePicture(const std::string& name,
@@ -413,15 +510,30 @@ const Renderer::Impl::PictureEntry* Renderer::Impl::picture(std::string_view nam
   if (it != pictures.end() && it->second.preparedIn == preparation) return &it->second;
   // A name known to have no picture stays without one, and costs a frame nothing more.
   if (missingPictures.count(name)) return nullptr;
-  // Shown before its turn in the queue: made now. Not queued at all: made late, once.
+  // Shown before its turn in the queue, or shown by the scene's first frame: a stand-in stands
+  // there until it is made, first of what is made between frames. Not queued at all: made
+  // late, once.
   if (const auto waiting = waitingPictures.find(name); waiting != waitingPictures.end()) {
     waitingPictures.erase(waiting);
-  } else {
-    warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
+    shownPictures.emplace_back(name);
+    return nullptr;
   }
+  if (std::find(shownPictures.begin(), shownPictures.end(), name) != shownPictures.end()) {
+    return nullptr;
+  }
+  warnOnce("picture \"" + std::string(name) + "\" was not prepared with the scene");
   const PictureEntry* made = ensurePicture(std::string(name));
   if (!made) missingPictures.emplace(name);
   return made;
+}
+
+bool Renderer::Impl::makeShownPicture() {
+  if (shownPictures.empty()) return false;
+  const std::string name = shownPictures.front();
+  shownPictures.erase(shownPictures.begin());
+  TraceSection t(name);
+  if (!ensurePicture(name)) missingPictures.insert(name);
+  return true;
 }
 
 namespace {
@@ -457,6 +569,7 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
   textures.beginPreparation();
   queuedModels.clear();
   queuedPictures.clear();
+  shownPictures.clear();
   waitingModels.clear();
   waitingPictures.clear();
   preparedModels.clear();
@@ -509,24 +622,26 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
   for (const std::string& name : queuedPictures) waitingPictures.insert(name);
   for (const std::string& name : nowPictures) waitingPictures.erase(name);
 
-  // Every map shown now is asked for first, so that the worker decodes some while this thread
-  // decodes the others; then each is waited for.
-  for (const auto& [key, model] : now) {
-    scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
-  }
-  // What the scene before used and this one does not goes before this one's maps come, so that
-  // the two scenes' textures are never all held at once.
-  textures.trim(kTextureBudget);
+  // Every map shown now is asked for, and decoded by the worker: the scene's first frame draws
+  // stand-ins for those still on their way, which come in the frames after.
   for (const auto& [key, model] : now) {
     TraceSection t(model.first->material);
     const ModelParts& parts =
         scene.prepare(model.first->mesh, model.first->material, preparation, model.second, false);
-    scene.finish(parts);
     scene.buildProgram(parts, sceneLightCount);
   }
+  // What the scene before used and this one does not goes before this one's maps come, so that
+  // the two scenes' textures are never all held at once.
+  textures.trim(kTextureBudget);
+  // Pictures shown now that are made already (kept from a scene before) are taken now; the
+  // others are made first between frames, a stand-in in their place meanwhile.
   for (const std::string& name : nowPictures) {
-    TraceSection t(name);
-    if (!ensurePicture(name)) missingPictures.insert(name);
+    const Texture* kept = textures.find("picture:" + name);
+    if (kept || missingPictures.count(name)) {
+      if (!ensurePicture(name)) missingPictures.insert(name);
+    } else {
+      shownPictures.push_back(name);
+    }
   }
 }
 
@@ -537,7 +652,12 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
         .count();
   };
   textures.collect();
-  // Stills shown wider than drawn come first: they are on the screen.
+  // Pictures on the screen as stand-ins come first, then stills shown wider than drawn.
+  while (!shownPictures.empty() && spent() < budgetMs) makeShownPicture();
+  if (!picturesWarmed && spent() < budgetMs) {
+    picturesWarmed = true;
+    warmInterface(true);
+  }
   while (!widerStills.empty() && spent() < budgetMs) {
     const auto it = widerStills.begin();
     const std::string name = it->first;
@@ -571,8 +691,20 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     TraceSection t(name);
     if (!ensurePicture(name)) missingPictures.insert(name);
   }
+  // Last, the programs of scenes a press may load.
+  while (nextModel >= queuedModels.size() && nextPicture >= queuedPictures.size() &&
+         !expected.empty() && spent() < budgetMs) {
+    const Expected e = expected.front();
+    expected.pop_front();
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (scene.warm(e.mesh, e.material, e.lights)) {
+      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+  }
   const bool queued = nextModel < queuedModels.size() || nextPicture < queuedPictures.size() ||
-                      !widerStills.empty() || nextGlyph < 2 * kCommonGlyphs;
+                      !widerStills.empty() || !shownPictures.empty() ||
+                      nextGlyph < 2 * kCommonGlyphs;
   if (!queued && !textures.decoding() && !trimmed) {
     // Everything of the scene is made: what it does not use may go.
     trimmed = true;
@@ -582,7 +714,7 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
       traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
     }
   }
-  return queued || textures.decoding();
+  return queued || textures.decoding() || !expected.empty();
 }
 
 void Renderer::prepare(const engine::World& world) {
@@ -600,6 +732,14 @@ void Renderer::prepareShown(const engine::World& world) {
 
 bool Renderer::prepareMore(double budgetMs) {
   return impl_->prepareQueued(budgetMs);
+}
+
+bool Renderer::settle() {
+  Impl& d = *impl_;
+  bool changed = d.textures.decoding();
+  d.textures.waitAll();
+  while (d.makeShownPicture()) changed = true;
+  return changed;
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -665,9 +805,10 @@ void Renderer::drawScene(const engine::World& world) {
       parts = &d.scene.prepare(o.model->mesh, o.model->material, d.preparation,
                                pixelsOf(worldMatrix(o), view), false);
       d.scene.buildProgram(*parts, lights.count);
+      // Shown by a press within the scene: drawn whole at once, its maps waited for.
+      if (!d.scene.ready(*parts)) d.scene.finish(*parts);
     }
-    // Its maps are on their way still: waited for, as its first frame needs them.
-    if (!d.scene.ready(*parts)) d.scene.finish(*parts);
+    // The scene's own first models draw stand-ins for maps still on their way until they come.
     DrawItem item;
     item.parts = parts;
     item.model = worldMatrix(o);
@@ -1019,6 +1160,7 @@ Stats Renderer::stats() const {
   s.glObjects = c.objects;
   s.textureUploads = c.textureUploads;
   s.bufferUploads = c.bufferUploads;
+  s.programs = c.programs;
   s.interfaceDrawCalls = impl_->ui.drawCalls();
   s.textureBytes = impl_->textures.bytes();
   s.sceneMs = impl_->sceneMs;

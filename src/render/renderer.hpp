@@ -18,7 +18,8 @@
 
 namespace engine {
 class World;
-}
+struct SceneDesc;
+}  // namespace engine
 
 namespace render {
 
@@ -45,6 +46,8 @@ struct Options {
   bool threads = true;            // maps decoded on a worker thread where threads exist
   // Where decoded maps and drawn stills are kept between runs; none when empty.
   std::filesystem::path cache;
+  // The printable letters of the glyph atlas made by preload, rather than between frames.
+  bool earlyGlyphs = false;
   // Where the renderer's warnings go (a missing map or picture, a faulty table record), one
   // line each, each said once; standard error when empty.
   std::function<void(std::string_view)> warn;
@@ -56,6 +59,7 @@ struct Stats {
   std::uint64_t glObjects = 0;       // textures, buffers, vertex arrays, framebuffers, programs
   std::uint64_t textureUploads = 0;  // whole images given to a texture
   std::uint64_t bufferUploads = 0;
+  std::uint64_t programs = 0;    // shader programs built
   int interfaceDrawCalls = 0;    // of the last frame
   std::size_t textureBytes = 0;  // held by the texture cache
   double sceneMs = 0.0;          // of the last frame, with ORRERY_TRACE_FRAMES
@@ -68,6 +72,12 @@ class Renderer {
   explicit Renderer(Options options);
   ~Renderer();
 
+  // What needs no context (the tables, the icons, the glyph atlas, the disk cache's pruning),
+  // on any one thread before init, so that a host may make it while its window opens; init
+  // does it when it was not done.
+  void preload(const text::FontSet& fonts);
+  // The multisampling the context was made with, when it was known only after the renderer.
+  void setSamples(int samples);
   // Needs a current context whose functions are loaded. False with `error` in one line when
   // the context is too old or a shader does not build.
   bool init(const text::FontSet& fonts, std::string& error);
@@ -80,9 +90,17 @@ class Renderer {
   // rest (hidden models and pictures, which a press may show) is queued for prepareMore.
   void prepareShown(const engine::World& world);
   // Makes queued things for about `budgetMs` milliseconds (a thing begun is finished), and
-  // uploads maps the worker has decoded; false once nothing is left. A queued model or picture
-  // shown before its turn is made when first drawn.
+  // uploads maps the worker has decoded; false once nothing is left, expected programs too. A
+  // queued model or picture shown before its turn is made when first drawn.
   bool prepareMore(double budgetMs);
+  // The programs a scene not loaded yet draws its models with, built and drawn once between
+  // frames by prepareMore after everything of the scene shown, so that loading it later
+  // compiles none.
+  void expect(const engine::SceneDesc& scene);
+  // Waits for what the frames shown draw as stand-ins (maps on their way, pictures not yet
+  // made) and makes it: true when a frame drawn now would differ. For a screenshot, which shows
+  // the scene as prepared.
+  bool settle();
 
   // A frame into the default framebuffer of `width` x `height` pixels.
   void beginFrame(int width, int height);

@@ -368,6 +368,58 @@ void SceneRenderer::resolveTextures(ModelParts& p, int width, bool wait) {
   }
 }
 
+unsigned SceneRenderer::expectedFeatures(const ModelParts& p) {
+  const Material& m = *p.material;
+  if (m.emissive > 0.0f) return kEmissive;
+  unsigned features = 0;
+  const bool body = p.kind != ModelParts::Kind::Shell && p.kind != ModelParts::Kind::Belt &&
+                    p.kind != ModelParts::Kind::Ring;
+  if (body) {
+    const bool map = !m.map.empty() && textures_.exists(m.map);
+    const bool relief = map ? !m.normal.empty() && textures_.exists(m.normal) : proceduralRelief(m);
+    // A night side and clouds are drawn from their maps or from stand-ins.
+    if (!m.night.empty()) features |= kNight;
+    if (!m.clouds.empty()) features |= kClouds;
+    if (relief) features |= kRelief;
+  }
+  if (m.specular > 0.0f) features |= kGlint;
+  if (m.atmosphere > 0.0f) features |= kAtmosphere;
+  if (p.ringed) features |= kRingShadow;
+  return features;
+}
+
+bool SceneRenderer::warm(std::string_view meshName, std::string_view materialName, int lights) {
+  lights = std::clamp(lights, 1, Lights::kMax);
+  std::string key = std::string(meshName) + "\n" + std::string(materialName);
+  const ModelParts& shaped = shape(meshName, materialName);
+  // Models of one kind and features draw with the same programs and states.
+  ModelParts p = shaped;
+  p.features = expectedFeatures(p);
+  key = std::to_string(static_cast<int>(p.kind)) + ":" + std::to_string(p.features) + ":" +
+        std::to_string(lights) + (p.ring ? ":ring" : "") + (p.points ? ":points" : "") +
+        (p.material->glowSize > 0.0f ? ":glow" : "");
+  if (!warmed_.insert(key).second) return false;
+  // Its maps are left empty: the plain stand-ins are made to be read as the maps are.
+  p.map = p.night = p.clouds = p.normal = p.ringMap = MapRef{};
+  buildProgram(p, lights);
+  Lights l;
+  for (int i = 0; i < lights; ++i) l.add(glm::vec4(0.0f, 0.0f, -1.0f, 0.0f), glm::vec3(1.0f));
+  const View view = makeView(glm::vec3(0.0f, 0.0f, -3.0f), glm::mat3(1.0f), false, 60.0f, 1.0f,
+                             0.3f, 100.0f, 1, 1);
+  std::vector<DrawItem> items(1);
+  items[0].parts = &p;
+  items[0].depth = 3.0f;
+  items[0].pixels = 1.0f;
+  glViewport(0, 0, 1, 1);
+  draw(view, l, items, 0.0f, false);
+  return true;
+}
+
+void SceneRenderer::warmBackdrop() {
+  glViewport(0, 0, 1, 1);
+  drawBackdrop(makeView(glm::vec3(0.0f), glm::mat3(1.0f), false, 60.0f, 1.0f, 0.3f, 100.0f, 1, 1));
+}
+
 void SceneRenderer::widen(const ModelParts& p, float pixels) {
   const int width = mapWidthFor(pixels);
   if (width <= p.mapWidth) return;

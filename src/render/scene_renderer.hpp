@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,13 @@ class SceneRenderer {
   // Builds the program a body of these parts is drawn with under `lights` lights, so that its
   // first frame does not.
   void buildProgram(const ModelParts& parts, int lights);
+  // Builds and draws once, into a viewport of one pixel, the programs a model of that mesh and
+  // material takes under `lights` lights, with the textures its maps will have: a software
+  // rasteriser makes a shader for each program, state and kind of texture when first drawn,
+  // which a scene's first frame then finds made. False when they were warmed already.
+  bool warm(std::string_view mesh, std::string_view material, int lights);
+  // The same for the backdrop and its stars.
+  void warmBackdrop();
 
   // The deep-space gradient and the stars; with `behind`, only where nothing is drawn yet.
   void drawBackdrop(const View& view, bool behind = false);
@@ -157,6 +165,9 @@ class SceneRenderer {
   const GpuMesh& pointMesh(const std::string& key,
                            const std::function<std::vector<PointVertex>()>& make);
   void resolveTextures(ModelParts& parts, int width, bool wait);
+  // The features resolveTextures gives the parts, worked out without asking for a texture.
+  unsigned expectedFeatures(const ModelParts& parts);
+  std::set<std::string, std::less<>> warmed_;
   const Texture& texture(const MapRef& ref, const Texture& standIn) const;
   void setView(const Program& p, const View& view) const;
   void setLights(const Program& p, const Lights& lights) const;

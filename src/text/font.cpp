@@ -1,5 +1,4 @@
 #include <fstream>
-#include <iterator>
 
 #include "text/font_impl.hpp"
 
@@ -47,9 +46,13 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
     error = path + ": cannot be opened";
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  // Read whole: a stream iterator reads it a byte at a time, which a start-up waits for.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (size < 0 || in.bad() || (size > 0 && in.gcount() != size)) {
     error = path + ": cannot be read";
     return nullptr;
   }

@@ -102,6 +102,56 @@ TEST(Preparation, AHiddenModelShownBeforeItsTurnIsDrawnWithItsMapAtOnce) {
   EXPECT_EQ(notPrepared(r), 0) << "a queued model is no fault of the preparation";
 }
 
+TEST(Preparation, AScenesFirstFrameDrawsStandInsForItsMapsAndASettledFrameTheMaps) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("first-content");
+  const auto assets = render_test::freshFolder("first-assets");
+  render_test::writeMap(assets / "maps" / "greenland.png", 512, 256, 0x20C040);
+  render_test::writeFile(content / "materials.json",
+                         R"({"green": {"color": "#FF2020", "map": "greenland"}})");
+  TestWorld world(std::string(kCamera) + R"(,
+    {"name": "ball", "scale": 4, "model": {"mesh": "sphere", "material": "green"}})");
+  TestRenderer r(content, assets);
+  r->prepareShown(*world);
+  const render::Stats shown = r->stats();
+  const Pixels first = r.frame(*world, 1280, 720);
+  const std::uint8_t* c = first.at(640, 360);
+  EXPECT_GT(c[0], c[1] + 40) << "the base colour stands in while the map is decoded";
+  EXPECT_EQ(r->stats().textureUploads, shown.textureUploads) << "the first frame uploads nothing";
+  EXPECT_TRUE(r->settle()) << "the map was on its way";
+  const Pixels settled = r.frame(*world, 1280, 720);
+  c = settled.at(640, 360);
+  EXPECT_GT(c[1], c[0] + 40) << "the map's green once settled";
+  EXPECT_FALSE(r->settle()) << "nothing is left to wait for";
+}
+
+TEST(Preparation, AScenesProgramsExpectedBeforeItsLoadAreNotBuiltWhenItLoads) {
+  RENDER_TEST_NEEDS_GL();
+  engine::SceneLibrary library(ORRERY_CONTENT_DIR);
+  TestRenderer r(ORRERY_CONTENT_DIR);
+  engine::Platform platform;
+  engine::Observer observer;
+  engine::World menu(platform, observer, &library);
+  menu.replaceScene(*library.load("MainMenuFinal"));
+  menu.setScreenSize({1280.0f, 720.0f});
+  r->prepareShown(menu);
+  r.frame(menu, 1280, 720);
+  const std::vector<std::string> scenes = library.sceneNames();
+  ASSERT_GT(scenes.size(), 4u);
+  for (const std::string& scene : scenes) r->expect(*library.load(scene));
+  prepareAll(r);
+  for (const std::string& scene : scenes) {
+    engine::World world(platform, observer, &library);
+    world.replaceScene(*library.load(scene));
+    world.setScreenSize({1280.0f, 720.0f});
+    const std::uint64_t programs = r->stats().programs;
+    r->prepareShown(world);
+    r.frame(world, 1280, 720);
+    EXPECT_EQ(r->stats().programs, programs) << scene << ": its load built a program";
+    prepareAll(r);
+  }
+}
+
 TEST(Preparation, AMapIsLoadedAtTheWidthItsBodyTakesAndWiderWhenItGrows) {
   RENDER_TEST_NEEDS_GL();
   const auto content = render_test::freshFolder("width-content");

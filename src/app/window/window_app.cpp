@@ -19,9 +19,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/drive/driver.hpp"
 #include "app/window/png.hpp"
+#include "engine/scene_file.hpp"
 #include "engine/world.hpp"
 #include "interface/font_measure.hpp"
 #include "interface/interface_input.hpp"
@@ -108,6 +111,40 @@ class WindowHost : public drive::Host {
   }
 
   bool open(std::string& error) {
+    // What needs no display (the fonts, the renderer's tables, icons and letters) is made on a
+    // thread while the display, the window and its context open, which take the longest and
+    // leave the other core idle.
+    std::string fontError, earlyError;
+    const auto makeEarly = [this, &fontError, &earlyError] {
+      try {
+        fonts_ = interface::loadFonts(options_.assets.string(), fontError);
+        if (!fonts_.set.regular) return;
+        render::Options ro;
+        ro.assets = options_.assets;
+        ro.content = options_.content;
+        ro.cache = cachePath();
+        ro.earlyGlyphs = true;
+        renderer_ = std::make_unique<render::Renderer>(ro);
+        renderer_->preload(fonts_.set);
+      } catch (const std::exception& e) {
+        // Said as the window's fault once the thread is joined.
+        renderer_.reset();
+        fonts_ = {};
+        earlyError = std::string("cannot start: ") + e.what();
+      }
+    };
+    std::thread early;
+    try {
+      early = std::thread(makeEarly);
+    } catch (const std::system_error&) {
+      // No thread to be had: made after the window, where it is needed.
+    }
+    struct Join {
+      std::thread& thread;
+      ~Join() {
+        if (thread.joinable()) thread.join();
+      }
+    } join{early};
     int video = 0;
     render::TraceSection openTrace("window open");
     {
@@ -180,19 +217,22 @@ class WindowHost : public drive::Host {
     if (render::tracing()) {
       render::traceLine("window and context", ms(processStart(), Clock::now()));
     }
-    std::string fontError;
-    fonts_ = interface::loadFonts(options_.assets.string(), fontError);
-    if (!fonts_.set.regular) {
+    if (early.joinable()) {
+      early.join();
+    } else {
+      makeEarly();
+    }
+    if (render::tracing()) render::traceLine("made early", ms(processStart(), Clock::now()));
+    if (!earlyError.empty()) {
+      error = earlyError;
+      return false;
+    }
+    if (!fonts_.set.regular || !renderer_) {
       error = fontError + " (run the build, which makes the assets)";
       return false;
     }
     measure_ = std::make_unique<interface::FontMeasure>(fonts_.set);
-    render::Options ro;
-    ro.assets = options_.assets;
-    ro.content = options_.content;
-    ro.samples = samples_;
-    ro.cache = cachePath();
-    renderer_ = std::make_unique<render::Renderer>(ro);
+    renderer_->setSamples(samples_);
     {
       render::TraceSection t("renderer init");
       if (!renderer_->init(fonts_.set, error)) return false;
@@ -256,7 +296,48 @@ class WindowHost : public drive::Host {
     // What the scene may show later is made a little at a time, before the frame is drawn
     // (a still may be drawn in the window's framebuffer, which the frame then clears); not
     // before the first frame of a scene, which is shown as soon as it can be.
-    if (!loadPending_) renderer_->prepareMore(kPreparationMs);
+    if (!loadPending_) {
+      renderer_->prepareMore(kPreparationMs);
+      if (havePresent_) expectNextScene();
+    }
+    drawFrame(world);
+    // The time a frame takes to be seen is measured to the end of its swap; a software
+    // renderer finishes there.
+    const auto now = Clock::now();
+    if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
+    if (firstFrameMs_ < 0.0) {
+      firstFrameMs_ = ms(processStart(), now);
+      audio_->open();
+    }
+    if (loadPending_) {
+      lastLoadMs_ = ms(loadFrom_, now);
+      loadPending_ = false;
+    }
+    lastPresent_ = now;
+    havePresent_ = true;
+    shown_ = &world;
+    if (frameMs_.size() > 100000) frameMs_.clear();  // a long session keeps no endless record
+  }
+
+  // One scene of the content a frame, once the first is shown: read (the library keeps it, so
+  // that loading it reads no file), and its models' programs queued to be warmed.
+  void expectNextScene() {
+    if (!driver_) return;
+    if (!expectListed_) {
+      expecting_ = driver_->scenes().sceneNames();
+      expectListed_ = true;
+    }
+    if (nextExpected_ >= expecting_.size()) return;
+    render::TraceSection t("scene read ahead");
+    std::string error;
+    // A faulty scene says so when it is loaded; nothing is warmed for it.
+    if (const auto desc = driver_->scenes().scene(expecting_[nextExpected_++], error)) {
+      renderer_->expect(*desc);
+    }
+  }
+
+  // Draws the world and the interface over it, and swaps.
+  void drawFrame(engine::World& world) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
@@ -288,24 +369,12 @@ class WindowHost : public drive::Host {
                    ms(scene, drawn) - renderer_->stats().sceneMs, ms(scene, built),
                    ms(drawn, Clock::now()));
     }
-    // The time a frame takes to be seen is measured to the end of its swap; a software
-    // renderer finishes there.
-    const auto now = Clock::now();
-    if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
-    if (firstFrameMs_ < 0.0) {
-      firstFrameMs_ = ms(processStart(), now);
-      audio_->open();
-    }
-    if (loadPending_) {
-      lastLoadMs_ = ms(loadFrom_, now);
-      loadPending_ = false;
-    }
-    lastPresent_ = now;
-    havePresent_ = true;
-    if (frameMs_.size() > 100000) frameMs_.clear();  // a long session keeps no endless record
   }
 
   bool screenshot(const std::string& path, std::string& error) override {
+    // A screenshot shows the scene as prepared: maps and pictures still on their way are
+    // waited for, and the frame drawn again with them.
+    if (shown_ && renderer_->settle()) drawFrame(*shown_);
     int w = 0, h = 0;
     const auto pixels = renderer_->readPixels(w, h);
     if (!writePng(path, pixels, w, h, error)) return false;
@@ -510,6 +579,10 @@ class WindowHost : public drive::Host {
   std::unique_ptr<platform::HousePrimary> primary_;
   std::unique_ptr<platform::HouseSecondary> secondary_;
   drive::Driver* driver_ = nullptr;
+  engine::World* shown_ = nullptr;      // the world the last frame drew
+  std::vector<std::string> expecting_;  // the content's scenes, read ahead one a frame
+  std::size_t nextExpected_ = 0;
+  bool expectListed_ = false;
   double clock_ = 0.0;
   std::string notice_;
   double noticeUntil_ = -1.0;
