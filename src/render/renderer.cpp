@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -299,6 +301,11 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
   }
+  // A software rasteriser pays for every pixel of every panel, letter and shadow each frame: an
+  // interface that stays the same is drawn once and laid over the frames from a texture.
+  // ORRERY_UI_LAYER=0 turns that off, =1 on wherever the renderer runs.
+  const char* layer = std::getenv("ORRERY_UI_LAYER");
+  d.ui.useLayer(layer && *layer ? std::strcmp(layer, "0") != 0 : d.software);
   // The glyphs a frame draws are made as it asks for them; the letters of most labels are
   // made between frames, with what the scene shows later.
   d.atlas = std::make_unique<text::Atlas>(fonts);
@@ -983,6 +990,7 @@ void Renderer::endFrame() {
   }
   d.sceneDraw = Impl::SceneDraw::None;
   if (d.atlas->dirty()) {
+    d.ui.texturesChanged();
     // A grown atlas needs a larger texture; otherwise only what changed goes up.
     if (d.atlas->size() != d.glyphSize) {
       d.makeShapesTexture();
@@ -990,7 +998,7 @@ void Renderer::endFrame() {
       d.uploadGlyphs(d.atlas->dirtyRegion());
     }
   }
-  d.ui.flush(d.shapesTexture.id(), d.shapesWidth, d.shapesHeight);
+  d.ui.flush(d.shapesTexture.id(), d.shapesWidth, d.shapesHeight, static_cast<GLuint>(d.target));
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {
@@ -1020,6 +1028,7 @@ Stats Renderer::stats() const {
   s.textureUploads = c.textureUploads;
   s.bufferUploads = c.bufferUploads;
   s.interfaceDrawCalls = impl_->ui.drawCalls();
+  s.interfaceFromLayer = impl_->ui.fromLayer();
   s.textureBytes = impl_->textures.bytes();
   s.sceneMs = impl_->sceneMs;
   return s;

@@ -392,6 +392,16 @@ void main() {
 }
 )";
 
+// The interface's layer laid over the frame: one texel a pixel, as it was drawn, with nothing
+// interpolated.
+const char* const kUiLayerFragment = R"(
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  o_color = texelFetch(u_texture, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 // Shapes and pictures share a vertex stage; `u_uvScale` turns the glyphs' and icons' texel
 // coordinates into texture coordinates of the one texture they lie in.
 const char* const kUiVertex = R"(
