@@ -51,7 +51,7 @@ constexpr std::size_t kTextureBudget = 8u << 20;
 // The disk cache's folder is pruned to this when the renderer starts.
 constexpr std::uintmax_t kDiskCacheBudget = 192u << 20;
 // Changed when stills are drawn otherwise than before, so that none drawn before is read.
-constexpr std::uint64_t kStillsVersion = 1;
+constexpr std::uint64_t kStillsVersion = 2;
 // The printable ASCII letters.
 constexpr int kCommonGlyphs = 127 - 32;
 // Stills are first drawn this wide at most (a tile, a row, a thumbnail), wider when shown so.
