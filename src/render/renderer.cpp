@@ -171,6 +171,9 @@ struct Renderer::Impl {
   Lights sceneLights;
   float sceneTime = 0.0f;
   bool covered = false;
+  // Where the interface lays something (all but) opaque over the scene: the scene's bodies are
+  // not shaded there.
+  std::vector<Scissor> occluders;
   std::chrono::steady_clock::time_point frameBegun{};
   double sceneMs = 0.0;
 
@@ -196,6 +199,20 @@ struct Renderer::Impl {
   }
 
   Scissor clip() const { return clips.empty() ? Scissor{} : clips.back(); }
+  // Keeps the whole pixels of a rectangle (within the clip) as an occluder of the scene.
+  void occlude(float x0, float y0, float x1, float y1) {
+    const Scissor c = clip();
+    if (c.on) {
+      x0 = std::max(x0, static_cast<float>(c.x));
+      y0 = std::max(y0, static_cast<float>(c.y));
+      x1 = std::min(x1, static_cast<float>(c.x + c.w));
+      y1 = std::min(y1, static_cast<float>(c.y + c.h));
+    }
+    const int ix0 = static_cast<int>(std::ceil(x0)), iy0 = static_cast<int>(std::ceil(y0));
+    const int ix1 = static_cast<int>(std::floor(x1)), iy1 = static_cast<int>(std::floor(y1));
+    if (ix1 - ix0 < 32 || iy1 - iy0 < 32 || occluders.size() >= 16) return;
+    occluders.push_back({ix0, iy0, ix1 - ix0, iy1 - iy0, true});
+  }
 
   const PictureEntry* picture(std::string_view name);
   const PictureEntry* ensurePicture(const std::string& name, int stillWidth = 0);
@@ -621,6 +638,7 @@ void Renderer::beginFrame(int width, int height) {
   d.opacity = 1.0f;
   d.sceneDraw = Impl::SceneDraw::None;
   d.covered = false;
+  d.occluders.clear();
 }
 
 void Renderer::drawScene(const engine::World& world) {
@@ -762,6 +780,9 @@ void Renderer::panel(RectF r, float radius, Color fill, Color border, float bord
   m.y0 = iy0;
   m.y1 = iy1;
   d.ui.add(m, UiProgram::Flat, 0, clip);
+  // A reading panel lets a twentieth of what lies under it through, dimmed again: not worth
+  // shading the bodies there.
+  if (m.color[3] >= 242) d.occlude(ix0, iy0, ix1, iy1);
 }
 
 bool Renderer::hasIcon(std::string_view name) const {
@@ -905,6 +926,7 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   }
   q.mode = large ? 0.0f : 1.0f;
   d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, clip);
+  if (p->opaque && !round && q.color[3] == 255) d.occlude(q.x0, q.y0, q.x1, q.y1);
 }
 
 void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
@@ -978,6 +1000,18 @@ void Renderer::endFrame() {
   // The backdrop covers every pixel of a scene drawn: only the depth needs clearing then.
   const bool backdrop = !d.covered && d.sceneDraw != Impl::SceneDraw::None;
   glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (backdrop && d.sceneDraw == Impl::SceneDraw::Models && !d.occluders.empty()) {
+    // Under the occluders the depth is the nearest there is: the bodies fail the depth test
+    // there before they are shaded. The backdrop, drawn without it, still lies under them.
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepthf(0.0f);
+    for (const Scissor& o : d.occluders) {
+      glScissor(o.x, o.y, o.w, o.h);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepthf(1.0f);
+    glDisable(GL_SCISSOR_TEST);
+  }
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Models) {
     d.scene.draw(d.sceneView, d.sceneLights, d.items, d.sceneTime, true);
