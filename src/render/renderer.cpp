@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <set>
 
@@ -54,8 +57,9 @@ constexpr std::uintmax_t kDiskCacheBudget = 192u << 20;
 constexpr std::uint64_t kStillsVersion = 2;
 // The printable ASCII letters.
 constexpr int kCommonGlyphs = 127 - 32;
-// Stills are first drawn this wide at most (a tile, a row, a thumbnail), wider when shown so.
-constexpr int kStillWidth = 512;
+// Stills are first drawn this wide at most (a tile, a row, a thumbnail: none is shown wider at
+// the window's sizes), and again wider when shown so.
+constexpr int kStillWidth = 256;
 
 std::uint8_t byte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -601,6 +605,11 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     // Everything of the scene is made: what it does not use may go.
     trimmed = true;
     textures.trim(kTextureBudget);
+#ifdef __GLIBC__
+    // What the scene before and this one's making freed goes back to the system, rather than
+    // waiting in the allocator's free lists for a scene that may never need it.
+    malloc_trim(0);
+#endif
     if (tracing()) {
       textures.traceContents();
       traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
