@@ -110,6 +110,15 @@ struct Frustum {
   }
 };
 
+// glClearDepthf is ES's and GL 4.1's; a 3.3 core context has the double one.
+void clearDepthTo(float depth) {
+#ifdef ORRERY_GLES
+  glClearDepthf(depth);
+#else
+  glClearDepth(static_cast<double>(depth));
+#endif
+}
+
 bool isStyleName(std::string_view name) {
   return name.empty() || name == "button" || name == "panel-glass";
 }
@@ -1013,12 +1022,12 @@ void Renderer::endFrame() {
     // Under the occluders the depth is the nearest there is: the bodies fail the depth test
     // there before they are shaded. The backdrop, drawn without it, still lies under them.
     glEnable(GL_SCISSOR_TEST);
-    glClearDepthf(0.0f);
+    clearDepthTo(0.0f);
     for (const Scissor& o : d.occluders) {
       glScissor(o.x, o.y, o.w, o.h);
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glClearDepthf(1.0f);
+    clearDepthTo(1.0f);
     glDisable(GL_SCISSOR_TEST);
   }
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
