@@ -4,7 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <set>
 
@@ -51,11 +56,12 @@ constexpr std::size_t kTextureBudget = 8u << 20;
 // The disk cache's folder is pruned to this when the renderer starts.
 constexpr std::uintmax_t kDiskCacheBudget = 192u << 20;
 // Changed when stills are drawn otherwise than before, so that none drawn before is read.
-constexpr std::uint64_t kStillsVersion = 1;
+constexpr std::uint64_t kStillsVersion = 2;
 // The printable ASCII letters.
 constexpr int kCommonGlyphs = 127 - 32;
-// Stills are first drawn this wide at most (a tile, a row, a thumbnail), wider when shown so.
-constexpr int kStillWidth = 512;
+// Stills are first drawn this wide at most (a tile, a row, a thumbnail: none is shown wider at
+// the window's sizes), and again wider when shown so.
+constexpr int kStillWidth = 256;
 
 std::uint8_t byte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -105,6 +111,15 @@ struct Frustum {
     return true;
   }
 };
+
+// glClearDepthf is ES's and GL 4.1's; a 3.3 core context has the double one.
+void clearDepthTo(float depth) {
+#ifdef ORRERY_GLES
+  glClearDepthf(depth);
+#else
+  glClearDepth(static_cast<double>(depth));
+#endif
+}
 
 bool isStyleName(std::string_view name) {
   return name.empty() || name == "button" || name == "panel-glass";
@@ -181,6 +196,9 @@ struct Renderer::Impl {
   Lights sceneLights;
   float sceneTime = 0.0f;
   bool covered = false;
+  // Where the interface lays something (all but) opaque over the scene: the scene's bodies are
+  // not shaded there.
+  std::vector<Scissor> occluders;
   std::chrono::steady_clock::time_point frameBegun{};
   double sceneMs = 0.0;
 
@@ -206,6 +224,20 @@ struct Renderer::Impl {
   }
 
   Scissor clip() const { return clips.empty() ? Scissor{} : clips.back(); }
+  // Keeps the whole pixels of a rectangle (within the clip) as an occluder of the scene.
+  void occlude(float x0, float y0, float x1, float y1) {
+    const Scissor c = clip();
+    if (c.on) {
+      x0 = std::max(x0, static_cast<float>(c.x));
+      y0 = std::max(y0, static_cast<float>(c.y));
+      x1 = std::min(x1, static_cast<float>(c.x + c.w));
+      y1 = std::min(y1, static_cast<float>(c.y + c.h));
+    }
+    const int ix0 = static_cast<int>(std::ceil(x0)), iy0 = static_cast<int>(std::ceil(y0));
+    const int ix1 = static_cast<int>(std::floor(x1)), iy1 = static_cast<int>(std::floor(y1));
+    if (ix1 - ix0 < 32 || iy1 - iy0 < 32 || occluders.size() >= 16) return;
+    occluders.push_back({ix0, iy0, ix1 - ix0, iy1 - iy0, true});
+  }
 
   const PictureEntry* picture(std::string_view name);
   const PictureEntry* ensurePicture(const std::string& name, int stillWidth = 0);
@@ -339,6 +371,11 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
   }
+  // A software rasteriser pays for every pixel of every panel, letter and shadow each frame: an
+  // interface that stays the same is drawn once and laid over the frames from a texture.
+  // ORRERY_UI_LAYER=0 turns that off, =1 on wherever the renderer runs.
+  const char* layer = std::getenv("ORRERY_UI_LAYER");
+  d.ui.useLayer(layer && *layer ? std::strcmp(layer, "0") != 0 : d.software);
   d.makeShapesTexture();
   {
     // What every scene's first frame draws, drawn once now into one pixel: the backdrop and
@@ -381,7 +418,7 @@ void Renderer::Impl::warmInterface(bool pictured) {
     ui.add(q, UiProgram::Panel, 0, none);
     ui.add(q, UiProgram::Sdf, 0, none);
   }
-  ui.flush(shapesTexture.id(), shapesWidth, shapesHeight);
+  ui.flushDirect(shapesTexture.id(), shapesWidth, shapesHeight);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
@@ -709,6 +746,11 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     // Everything of the scene is made: what it does not use may go.
     trimmed = true;
     textures.trim(kTextureBudget);
+#ifdef __GLIBC__
+    // What the scene before and this one's making freed goes back to the system, rather than
+    // waiting in the allocator's free lists for a scene that may never need it.
+    malloc_trim(0);
+#endif
     if (tracing()) {
       textures.traceContents();
       traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
@@ -754,6 +796,7 @@ void Renderer::beginFrame(int width, int height) {
   d.opacity = 1.0f;
   d.sceneDraw = Impl::SceneDraw::None;
   d.covered = false;
+  d.occluders.clear();
 }
 
 void Renderer::drawScene(const engine::World& world) {
@@ -896,6 +939,9 @@ void Renderer::panel(RectF r, float radius, Color fill, Color border, float bord
   m.y0 = iy0;
   m.y1 = iy1;
   d.ui.add(m, UiProgram::Flat, 0, clip);
+  // A reading panel lets a twentieth of what lies under it through, dimmed again: not worth
+  // shading the bodies there.
+  if (m.color[3] >= 242) d.occlude(ix0, iy0, ix1, iy1);
 }
 
 bool Renderer::hasIcon(std::string_view name) const {
@@ -1039,6 +1085,7 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   }
   q.mode = large ? 0.0f : 1.0f;
   d.ui.add(q, large ? UiProgram::Picture : UiProgram::Panel, p->texture, clip);
+  if (p->opaque && !round && q.color[3] == 255) d.occlude(q.x0, q.y0, q.x1, q.y1);
 }
 
 void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
@@ -1112,6 +1159,18 @@ void Renderer::endFrame() {
   // The backdrop covers every pixel of a scene drawn: only the depth needs clearing then.
   const bool backdrop = !d.covered && d.sceneDraw != Impl::SceneDraw::None;
   glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (backdrop && d.sceneDraw == Impl::SceneDraw::Models && !d.occluders.empty()) {
+    // Under the occluders the depth is the nearest there is: the bodies fail the depth test
+    // there before they are shaded. The backdrop, drawn without it, still lies under them.
+    glEnable(GL_SCISSOR_TEST);
+    clearDepthTo(0.0f);
+    for (const Scissor& o : d.occluders) {
+      glScissor(o.x, o.y, o.w, o.h);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    clearDepthTo(1.0f);
+    glDisable(GL_SCISSOR_TEST);
+  }
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Models) {
     d.scene.draw(d.sceneView, d.sceneLights, d.items, d.sceneTime, true);
@@ -1124,6 +1183,7 @@ void Renderer::endFrame() {
   }
   d.sceneDraw = Impl::SceneDraw::None;
   if (d.atlas->dirty()) {
+    d.ui.texturesChanged();
     // A grown atlas needs a larger texture; otherwise only what changed goes up.
     if (d.atlas->size() != d.glyphSize) {
       d.makeShapesTexture();
@@ -1131,7 +1191,7 @@ void Renderer::endFrame() {
       d.uploadGlyphs(d.atlas->dirtyRegion());
     }
   }
-  d.ui.flush(d.shapesTexture.id(), d.shapesWidth, d.shapesHeight);
+  d.ui.flush(d.shapesTexture.id(), d.shapesWidth, d.shapesHeight, static_cast<GLuint>(d.target));
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {
@@ -1162,6 +1222,7 @@ Stats Renderer::stats() const {
   s.bufferUploads = c.bufferUploads;
   s.programs = c.programs;
   s.interfaceDrawCalls = impl_->ui.drawCalls();
+  s.interfaceFromLayer = impl_->ui.fromLayer();
   s.textureBytes = impl_->textures.bytes();
   s.sceneMs = impl_->sceneMs;
   return s;

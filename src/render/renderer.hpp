@@ -59,10 +59,11 @@ struct Stats {
   std::uint64_t glObjects = 0;       // textures, buffers, vertex arrays, framebuffers, programs
   std::uint64_t textureUploads = 0;  // whole images given to a texture
   std::uint64_t bufferUploads = 0;
-  std::uint64_t programs = 0;    // shader programs built
-  int interfaceDrawCalls = 0;    // of the last frame
-  std::size_t textureBytes = 0;  // held by the texture cache
-  double sceneMs = 0.0;          // of the last frame, with ORRERY_TRACE_FRAMES
+  std::uint64_t programs = 0;       // shader programs built
+  int interfaceDrawCalls = 0;       // of the last frame
+  bool interfaceFromLayer = false;  // the last frame's interface was laid from its layer
+  std::size_t textureBytes = 0;     // held by the texture cache
+  double sceneMs = 0.0;             // of the last frame, with ORRERY_TRACE_FRAMES
 };
 
 // The models are one unit across (a sphere's radius is 0.5), as the content's collision shapes

@@ -42,6 +42,9 @@ void bindTexture(int unit, GLuint texture) {
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+constexpr float kPi = 3.14159265f;
+constexpr int kGlowSides = 24;
+
 std::string number(float v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(v));
@@ -137,16 +140,26 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
   pointRange_[0] = std::max(range[0], 1.0f);
   pointRange_[1] = std::max(std::min(range[1], 128.0f), pointRange_[0]);
-  // The glow's square and the stars are the same for every scene: made now.
-  glowQuad_ = &mesh("glow-square", [] {
+  // The glow's ring and the stars are the same for every scene: made now. The ring's outer
+  // edge holds the glow's circle, its inner edge (pulled in to the hole the body leaves, in the
+  // vertex stage) lies within the body's disc, so that no pixel works out a glow nobody sees.
+  glowQuad_ = &mesh("glow-ring", [] {
     MeshData m;
-    for (const glm::vec2 c :
-         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    const float outer = 1.0f / std::cos(kPi / kGlowSides);
+    for (int i = 0; i < kGlowSides; ++i) {
+      const float a = 2.0f * kPi * static_cast<float>(i) / kGlowSides;
       Vertex v;
-      v.position = glm::vec3(c, 0.0f);
+      v.position = glm::vec3(std::cos(a) * outer, std::sin(a) * outer, 0.0f);
+      m.vertices.push_back(v);
+      v.position = glm::vec3(std::cos(a), std::sin(a), 1.0f);
       m.vertices.push_back(v);
     }
-    m.indices = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < kGlowSides; ++i) {
+      const auto o0 = static_cast<std::uint16_t>(2 * i), i0 = static_cast<std::uint16_t>(2 * i + 1);
+      const auto o1 = static_cast<std::uint16_t>(2 * ((i + 1) % kGlowSides));
+      const auto i1 = static_cast<std::uint16_t>(o1 + 1);
+      m.indices.insert(m.indices.end(), {o0, o1, i0, i0, o1, i1});
+    }
     return m;
   });
   stars_ = &pointMesh("stars", [] { return starField(2200, 20240611u); });
@@ -482,7 +495,7 @@ ModelParts& SceneRenderer::shape(std::string_view meshName, std::string_view mat
   p.material = material;
   const Material& m = *material;
   const auto spheres = [&] {
-    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 32, 16};
+    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 48, 32, 16};
     for (int i = 0; i < ModelParts::kLevels; ++i) {
       const int c = kColumns[i];
       p.surface[static_cast<std::size_t>(i)] =
@@ -500,7 +513,7 @@ ModelParts& SceneRenderer::shape(std::string_view meshName, std::string_view mat
     shape.stretch = m.stretch;
     shape.lobes = m.lobes;
     shape.craters = m.craters;
-    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 32, 20};
+    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 48, 32, 20};
     for (int i = 0; i < ModelParts::kLevels; ++i) {
       const int c = kColumns[i];
       p.surface[static_cast<std::size_t>(i)] =
@@ -549,7 +562,7 @@ ModelParts& SceneRenderer::shape(std::string_view meshName, std::string_view mat
     }
   } else if (meshName == "cutaway-sphere") {
     p.kind = ModelParts::Kind::Cutaway;
-    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 32, 16};
+    static constexpr int kColumns[ModelParts::kLevels] = {96, 64, 48, 32, 16};
     for (int i = 0; i < ModelParts::kLevels; ++i) {
       const int c = kColumns[i];
       p.surface[static_cast<std::size_t>(i)] = &mesh("cutaway-shell:" + std::to_string(c), [c] {
@@ -584,13 +597,15 @@ ModelParts& SceneRenderer::shape(std::string_view meshName, std::string_view mat
   return byMaterial.emplace(std::string(materialName), std::move(p)).first->second;
 }
 
-// Software rasterisers pay for every triangle: as few as keep the outline round to about a
-// quarter of a pixel.
+// Software rasterisers pay for every triangle, and more for the blocks of pixels two small
+// ones share: as few as keep the outline within half a pixel of the circle (n columns miss it
+// by radius x (1 - cos(pi / n)) at most).
 int SceneRenderer::levelFor(float pixels) {
   if (pixels > 420.0f) return 0;
-  if (pixels > 160.0f) return 1;
-  if (pixels > 40.0f) return 2;
-  return 3;
+  if (pixels > 230.0f) return 1;
+  if (pixels > 160.0f) return 2;
+  if (pixels > 40.0f) return 3;
+  return 4;
 }
 
 void SceneRenderer::setView(const Program& p, const View& view) const {
@@ -867,6 +882,11 @@ void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
   const float size = outline * std::max(m.glowSize, 1.05f);
   glUniform1f(s.u("u_size"), size);
   glUniform1f(s.u("u_inner"), outline / size);
+  // The hole: within the disc of a whole round body, less what its coarsest mesh cuts off the
+  // circle, and the ring's inner polygon within that; none for a lumpy or a cut-away one, whose
+  // disc shows what lies behind it.
+  const bool round = item.parts->kind == ModelParts::Kind::Sphere;
+  glUniform1f(s.u("u_hole"), round ? 0.96f * std::cos(kPi / kGlowSides) * outline / size : 0.0f);
   const glm::vec3 color = m.glowColor * m.glowIntensity;
   glUniform3fv(s.u("u_color"), 1, glm::value_ptr(color));
   glBindVertexArray(glowQuad_->vertexArray.id());

@@ -46,7 +46,7 @@ struct ModelParts {
   Kind kind = Kind::Sphere;
   const Material* material = nullptr;
   bool ringed = false;  // a sphere with its ring
-  static constexpr int kLevels = 4;
+  static constexpr int kLevels = 5;
   std::array<const GpuMesh*, kLevels> surface{};  // levels of detail, finest first
   const GpuMesh* cut = nullptr;
   const GpuMesh* ring = nullptr;

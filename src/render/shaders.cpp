@@ -140,8 +140,11 @@ void main() {
     lit += u_lightColor[i] * diffuse * shade;
 #ifdef GLINT
     vec3 h = normalize(l + v);
-    glint += u_lightColor[i] * pow(max(dot(geometric, h), 0.0), 80.0) * shade *
-             smoothstep(0.0, 0.1, facing);
+    // The 80th power by squaring: seven products, where pow costs a logarithm and an exponential
+    // a pixel on a software rasteriser.
+    float x1 = max(dot(geometric, h), 0.0);
+    float x2 = x1 * x1, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+    glint += u_lightColor[i] * (x32 * x32 * x16) * shade * smoothstep(0.0, 0.1, facing);
 #endif
   }
   vec3 color = albedo * (lit + u_ambient);
@@ -309,16 +312,17 @@ void main() {
 // A square facing the camera round an emitting body: its glow, strongest at the limb and
 // falling away outwards. The body itself hides the middle of it.
 const char* const kGlowVertex = R"(
-layout(location = 0) in vec2 a_corner;
+layout(location = 0) in vec3 a_corner;  // z 1: on the edge of the hole
 uniform vec3 u_center;
 uniform vec3 u_right;
 uniform vec3 u_up;
 uniform float u_size;
+uniform float u_hole;  // the hole's radius as a share of the half size
 uniform mat4 u_viewProj;
 out vec2 v_corner;
 void main() {
-  v_corner = a_corner;
-  vec3 world = u_center + (u_right * a_corner.x + u_up * a_corner.y) * u_size;
+  v_corner = a_corner.xy * (a_corner.z > 0.5 ? u_hole : 1.0);
+  vec3 world = u_center + (u_right * v_corner.x + u_up * v_corner.y) * u_size;
   gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
@@ -389,6 +393,16 @@ flat in vec4 v_color;
 out vec4 o_color;
 void main() {
   o_color = v_color;
+}
+)";
+
+// The interface's layer laid over the frame: one texel a pixel, as it was drawn, with nothing
+// interpolated.
+const char* const kUiLayerFragment = R"(
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  o_color = texelFetch(u_texture, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 

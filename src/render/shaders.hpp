@@ -22,6 +22,7 @@ extern const char* const kBackdropVertex;
 extern const char* const kBackdropFragment;
 extern const char* const kUiFlatVertex;
 extern const char* const kUiFlatFragment;
+extern const char* const kUiLayerFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiPanelFragment;
 extern const char* const kUiSdfFragment;

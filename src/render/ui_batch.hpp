@@ -9,6 +9,11 @@
 // strips, the inside of a large panel) take the cheapest program; glyphs and icons one that
 // reads the one texture they share; panels' edges and the small pictures that sit on them one;
 // large pictures one without the panels' branch.
+//
+// Where the layer is on (software rasterisers), an interface that stays the same from one frame
+// to the next is drawn once into a texture of its own and, while it stays so, that texture is
+// laid over each frame where the interface covers anything: a still reading panel over a
+// turning model then costs one texture read a pixel instead of its panels, text and shadows.
 
 #include <cstdint>
 #include <string>
@@ -58,9 +63,20 @@ class UiBatch {
   void dropAll();
   // Draws and empties the batch; `shapes` is the texture of the glyphs and icons, whose texel
   // coordinates are divided by `shapesWidth` and `shapesHeight`.
-  void flush(GLuint shapes, int shapesWidth, int shapesHeight);
+  // `target` is the framebuffer the frame goes to.
+  void flush(GLuint shapes, int shapesWidth, int shapesHeight, GLuint target);
+  // The same into the framebuffer bound, never through the layer and leaving what it knows of
+  // the frames alone: for drawing the programs once before they are needed.
+  void flushDirect(GLuint shapes, int shapesWidth, int shapesHeight);
   std::size_t quads() const { return quads_; }
+  // Of the last frame's interface, as drawn (into the layer, when it came from there).
   int drawCalls() const { return drawCalls_; }
+  // Turns the layer on; its texture takes memory only once an interface stays the same.
+  void useLayer(bool on);
+  // A texture the interface reads changed in place (the glyphs' texture grew letters).
+  void texturesChanged() { ++textureChanges_; }
+  // Whether the last frame laid the layer over the frame rather than drawing its interface.
+  bool fromLayer() const { return fromLayer_; }
 
  private:
   struct Command {
@@ -75,8 +91,17 @@ class UiBatch {
     GlObject gl;
     GLint screen = -1, uvScale = -1;
   };
+  void upload(const std::vector<UiVertex>& vertices, std::size_t quads);
+  void drawCommands(GLuint shapes, int shapesWidth, int shapesHeight);
+  // The layer's tiles this frame's quads touch, and whether drawing them from the layer costs
+  // less than drawing the quads.
+  bool markTiles();
+  void composite(GLuint target);
+
   static constexpr int kPrograms = 4;
+  static constexpr int kTile = 32;  // pixels a side
   Program programs_[kPrograms];
+  Program layerProgram_;
   GlObject vertexArray_, vertexBuffer_, indexBuffer_;
   GlObject white_, nearest_;                    // what a batch of panels without a picture reads
   std::vector<std::vector<UiVertex>> storage_;  // one per command, kept from frame to frame
@@ -86,6 +111,15 @@ class UiBatch {
   std::size_t vertexCapacity_ = 0, indexQuads_ = 0, quads_ = 0;
   int width_ = 1, height_ = 1;
   int drawCalls_ = 0;
+
+  bool layerOn_ = false, layerValid_ = false, fromLayer_ = false;
+  GlObject layerTexture_, layerFramebuffer_;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  std::uint64_t lastHash_ = 0, layerHash_ = 0;
+  int layerDrawCalls_ = 0;
+  std::uint64_t textureChanges_ = 0;
+  std::vector<std::uint8_t> tiles_;     // one a tile, row by row from the bottom
+  std::vector<UiVertex> tileVertices_;  // what the layer lays over the frame
 };
 
 }  // namespace render

@@ -50,6 +50,35 @@ TEST(Sun, IsBrightWithAGlowBeyondItsDisc) {
             p.meanLuma(640, 360, 4) - 8.0f);
 }
 
+// A reading panel lets almost nothing of what lies under it through: the bodies are not shaded
+// under it, and nowhere else.
+TEST(Sun, AReadingPanelOverItHidesOnlyWhatLiesUnderIt) {
+  RENDER_TEST_NEEDS_GL();
+  TestWorld world(std::string(kCamera) + R"(,
+    {"name": "Sun", "scale": 4, "model": {"mesh": "sphere", "material": "sun"}})");
+  TestRenderer r(ORRERY_CONTENT_DIR);
+  const auto frame = [&](engine::World& w) {
+    r->prepare(w);
+    r->beginFrame(1280, 720);
+    r->drawScene(w);
+    r->panel({400, 200, 240, 320}, 16, render::hex(0x0E1430, 0.96f), render::hex(0xFFFFFF, 0.12f),
+             1.0f, 22.0f);
+    r->endFrame();
+    Pixels p;
+    p.rgba = r->readPixels(p.width, p.height);
+    return p;
+  };
+  TestWorld empty(kCamera);
+  const Pixels sky = frame(*empty);
+  const Pixels p = frame(*world);
+  // Right of the panel, and just left of its right edge past the rounded corner's band, the
+  // Sun is as bright as ever; under the panel's middle the panel lies as over the sky.
+  EXPECT_GT(p.meanLuma(680, 360, 4), 200.0f);
+  EXPECT_GT(p.meanLuma(645, 250, 2), 100.0f) << "the Sun beside the panel's corner";
+  EXPECT_NEAR(p.meanLuma(560, 360, 4), sky.meanLuma(560, 360, 4), 12.0f);
+  EXPECT_LT(p.meanLuma(560, 360, 4), 60.0f);
+}
+
 // Saturn's rings seen from straight above (the ring's plane turned to face the camera).
 constexpr const char* kRingFacing = R"("rotation": [-0.7071068, 0, 0, 0.7071068])";
 

@@ -218,4 +218,47 @@ TEST(Picture, AFileOfTheBuildOrAStillOfThePictureTable) {
   EXPECT_FALSE(near(p.at(403, 203), 0x00FF00, 80)) << "the round picture's corner";
 }
 
+// A software rasteriser draws an interface that stays the same once, into a layer laid over
+// the frames after: what it shows must be what drawing it directly shows, and a change must
+// show at once.
+TEST(Layer, ShowsWhatTheInterfaceDrawsAndEveryChangeAtOnce) {
+  RENDER_TEST_NEEDS_GL();
+  Screen s;
+  text::Block block;
+  for (int i = 0; i < 6; ++i) {
+    block.glyphs.push_back({static_cast<char32_t>(U'A' + i), text::Face::Bold, 28.0f,
+                            static_cast<float>(i) * 22.0f, 28.0f});
+  }
+  const auto draw = [&](float x) {
+    return [&, x](render::Renderer& r) {
+      r.panel({0, 0, 640, 360}, 0, hex(0x000005, 0.4f), hex(0, 0.0f), 0.0f, 0.0f);  // a dim
+      r.panel({x, 60, 320, 220}, 16, hex(0x6080C0, 0.85f), hex(0xFFFFFF, 0.12f), 1.0f, 22.0f);
+      r.pushClip({x, 60, 320, 120});
+      r.text(block, x + 20, 250, hex(0xEEF2FF), hex(0x02040C, 0.9f), 1.5f);
+      r.popClip();
+      r.icon("close", {x + 260, 220, 40, 40}, hex(0x4FD1FF));
+    };
+  };
+  const Pixels direct = s.frame(draw(100));
+  const bool layered = s.r->stats().interfaceFromLayer;
+  EXPECT_FALSE(layered) << "a first frame of an interface is drawn as it is";
+  Pixels held;
+  for (int i = 0; i < 3; ++i) held = s.frame(draw(100));
+  if (!s.r->stats().interfaceFromLayer) GTEST_SKIP() << "this renderer draws no layer";
+  int worst = 0;
+  for (std::size_t i = 0; i < direct.rgba.size(); ++i) {
+    worst = std::max(worst, std::abs(direct.rgba[i] - held.rgba[i]));
+  }
+  EXPECT_LE(worst, 2) << "the layer shows what the interface draws";
+  // Moved: drawn anew, not the layer as it was.
+  const Pixels moved = s.frame(draw(260));
+  EXPECT_FALSE(s.r->stats().interfaceFromLayer);
+  EXPECT_GT(
+      std::abs(static_cast<int>(moved.luma(200, 120)) - static_cast<int>(held.luma(200, 120))) +
+          std::abs(static_cast<int>(moved.luma(500, 120)) - static_cast<int>(held.luma(500, 120))),
+      10);
+  const Pixels movedDirect = s.frame(draw(260));
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(moved.at(500, 120)[k], movedDirect.at(500, 120)[k], 2);
+}
+
 }  // namespace
