@@ -860,32 +860,41 @@ void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
   glDisable(GL_CULL_FACE);
   s.use();
   glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform3fv(s.u("u_center"), 1, glm::value_ptr(item.center));
   // The square faces the viewer along the line to the body's centre, where the body's outline
   // lies, so that the glow begins at the limb wherever the body stands on the screen.
   glm::vec3 toward = view.forward;
   const float body = kBodyRadius * item.scale;
-  float outline = body;
+  float outline = body, distance = 0.0f;
   if (!view.orthographic) {
     const glm::vec3 line = item.center - view.position;
-    const float distance = glm::length(line);
+    distance = glm::length(line);
     if (distance > body * 1.01f) {
       toward = line / distance;
       outline = body * distance / std::sqrt(distance * distance - body * body);
     }
   }
+  // A cut-away or lumpy body shows no round disc to cut a hole by, and its cut faces lie behind
+  // its centre: the square goes behind the whole body, as large on the screen as at the centre,
+  // so that the body hides every part of it that it covers.
+  const bool round = item.parts->kind == ModelParts::Kind::Sphere;
+  glm::vec3 center = item.center;
+  float depthScale = 1.0f;
+  if (!round) {
+    center += toward * body;
+    if (!view.orthographic && distance > body * 1.01f) depthScale = (distance + body) / distance;
+  }
+  glUniform3fv(s.u("u_center"), 1, glm::value_ptr(center));
   const glm::vec3 helper = std::abs(glm::dot(toward, view.up)) < 0.99f ? view.up : view.right;
   const glm::vec3 right = glm::normalize(glm::cross(helper, toward));
   const glm::vec3 up = glm::cross(toward, right);
   glUniform3fv(s.u("u_right"), 1, glm::value_ptr(right));
   glUniform3fv(s.u("u_up"), 1, glm::value_ptr(up));
   const float size = outline * std::max(m.glowSize, 1.05f);
-  glUniform1f(s.u("u_size"), size);
+  glUniform1f(s.u("u_size"), size * depthScale);
   glUniform1f(s.u("u_inner"), outline / size);
   // The hole: within the disc of a whole round body, less what its coarsest mesh cuts off the
   // circle, and the ring's inner polygon within that; none for a lumpy or a cut-away one, whose
   // disc shows what lies behind it.
-  const bool round = item.parts->kind == ModelParts::Kind::Sphere;
   glUniform1f(s.u("u_hole"), round ? 0.96f * std::cos(kPi / kGlowSides) * outline / size : 0.0f);
   const glm::vec3 color = m.glowColor * m.glowIntensity;
   glUniform3fv(s.u("u_color"), 1, glm::value_ptr(color));
