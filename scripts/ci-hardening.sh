@@ -10,13 +10,20 @@
 # the stage: every report goes to a file of build-asan/sanitizer/, and any such file is an
 # error. There is no ThreadSanitizer build: the app runs on one thread.
 #
-# What it leaves to the test step's regular build: the tests that draw through Mesa under a
-# display (Xvfb), the window's guided tours above all. Under the sanitizers they would check
-# again what that run checks, they are the slowest tests by far (the software rasteriser under
-# ASan), and Mesa's drivers, unloaded at exit, leave leak reports whose stacks no suppression
-# can name. Without a display they skip, as they say; the window's start without one still runs.
+# What it leaves to the test step's regular build, where each runs as well: tests that cost
+# many minutes under the sanitizers (ten to fifteen times their time there) and would check
+# again what that run checks, with nothing a sanitizer could add.
+# - The tests that draw through Mesa under a display (Xvfb), the window's guided tours above
+#   all: Mesa's software rasteriser under ASan is slow, and its drivers, unloaded at exit,
+#   leave leak reports from libdbus and from frames no suppression can name. Without a display
+#   they skip, as they say; the window's start without one still runs.
+# - The crawls (Crawl.*): every control of every screen pressed breadth first, about three
+#   minutes each here; the monkey presses the same controls in every scene, 200,000 times.
+# - SettingsUnderFaults.KilledWhileWritingMuted...: 500 launches killed with SIGKILL, two
+#   minutes here; a killed process reports nothing, and the file's replacement it checks is the
+#   same in any build. The other cases of the settings under faults run.
 #
-# Time on CI's two cores (JOBS=2): about 8 minutes to build, 3 for the test suite, 2 for the
+# Time on CI's two cores (JOBS=2): about 8 minutes to build, 4 for the test suite, 2 for the
 # monkey beside the fuzz targets, under one for the offline check.
 #
 # Tuning for a run by hand: JOBS, MONKEY_EVENTS (200000), FUZZ_SECONDS (20), BUILD (build-asan),
@@ -88,10 +95,12 @@ check() {
 
 stage "test suite under the sanitizers"
 status=0
-# Without a display whatever the machine has (see the top of this file).
+# Without a display whatever the machine has, and without the tests left to the regular build
+# (see the top of this file).
+left_out='^(Crawl\.|SettingsUnderFaults\.KilledWhileWritingMuted)'
 # shellcheck disable=SC2086
-env -u DISPLAY -u WAYLAND_DISPLAY \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" ${CTEST_ARGS:-} || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" --output-on-failure -j "$jobs" \
+  -E "$left_out" ${CTEST_ARGS:-} || status=$?
 check "$status" "the test suite"
 
 # The monkey takes one core for the whole time; the fuzz targets take turns on the others (on
