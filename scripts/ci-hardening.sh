@@ -155,6 +155,7 @@ stage "offline"
 offline_build=build
 [ -x build/orrery ] || offline_build="$build"
 status=0
-scripts/offline-test.sh "$offline_build" || status=$?
+# LeakSanitizer cannot run under strace's ptrace; the monkey above looked for leaks already.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" scripts/offline-test.sh "$offline_build" || status=$?
 check "$status" "the offline test"
 stage "done"
