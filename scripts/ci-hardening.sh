@@ -23,8 +23,9 @@
 #   minutes here; a killed process reports nothing, and the file's replacement it checks is the
 #   same in any build. The other cases of the settings under faults run.
 #
-# Time on CI's two cores (JOBS=2): about 8 minutes to build, 4 for the test suite, 2 for the
-# monkey beside the fuzz targets, under one for the offline check.
+# Time on CI's two cores (JOBS=2), from a clean clone: 8 minutes to build, 4.5 for the test
+# suite, 1.5 for the monkey beside the fuzz targets; the offline check takes 20 s on the regular
+# build, 1.5 minutes on the sanitizer build.
 #
 # Tuning for a run by hand: JOBS, MONKEY_EVENTS (200000), FUZZ_SECONDS (20), BUILD (build-asan),
 # CTEST_ARGS (more arguments for ctest, e.g. "-R Monkey").
