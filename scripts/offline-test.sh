@@ -2,9 +2,9 @@
 # The app never reaches for the network: the monkey's play over every scene, and the window's
 # guided tour when the binary has a window and a virtual display is at hand, run under strace,
 # which records every socket made and every connection tried. The only sockets allowed are the
-# local ones of this machine's display (X11's /tmp/.X11-unix) and sound server (PulseAudio,
-# PipeWire); any other family (AF_INET, AF_INET6, AF_NETLINK, ...) or any other local peer is a
-# failure.
+# local ones of this machine's display (X11's /tmp/.X11-unix), sound server (PulseAudio,
+# PipeWire) and name service cache (nscd); any other family (AF_INET, AF_INET6, AF_NETLINK,
+# ...) or any other local peer is a failure.
 #
 #   scripts/offline-test.sh [BUILD]     (default: build)
 set -euo pipefail
@@ -18,11 +18,17 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Every socket() and connect() of the traced processes that breaks the rule, one a line.
+# PulseAudio's socket is pulse/native under the user's runtime folder, or
+# /tmp/pulse-XXXXXXXX/native without one (as under xvfb-run in CI). glibc asks its name service
+# cache (nscd) about the user's account, which the sound library reads for its folders; a host
+# name lookup would also show as the resolver's AF_INET socket wherever nscd does not run, as
+# in CI.
 forbidden() {
   # socket(AF_UNIX, ...) is the only family allowed; a connect() names its peer.
   grep -E '(^|[ ])socket\(' "$1" | grep -v 'socket(AF_UNIX' || true
   grep -E '(^|[ ])connect\(' "$1" |
-    grep -vE 'sun_path=@?"(/tmp/\.X11-unix/X[0-9]+|[^"]*/(pulse/native|pipewire-[0-9]+))"' || true
+    grep -vE 'sun_path=@?"(/tmp/\.X11-unix/X[0-9]+|[^"]*/(pulse(-[A-Za-z0-9]+)?/native|pipewire-[0-9]+)|(/var)?/run/nscd/socket)"' ||
+    true
 }
 
 failed=0
@@ -36,7 +42,7 @@ check() {
     echo "$bad" >&2
     failed=1
   else
-    echo "offline-test: $what: no network ($sockets local socket calls, all display or sound)"
+    echo "offline-test: $what: no network ($sockets local socket calls, all display, sound or nscd)"
   fi
 }
 

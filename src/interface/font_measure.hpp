@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "engine/layout.hpp"
 #include "text/text.hpp"
@@ -8,7 +10,9 @@
 namespace interface {
 
 // Measures texts for the layout with the fonts the interface draws with, so the headless
-// driver finds the same rectangles as the window.
+// driver finds the same rectangles as the window. The layout asks for the same few texts at the
+// same sizes every frame, and a text's layout costs far more than the rest of the frame: each
+// answer is kept, by text, markup, width and size.
 class FontMeasure : public engine::TextMeasure {
  public:
   explicit FontMeasure(const text::FontSet& fonts) : fonts_(fonts) {}
@@ -16,7 +20,10 @@ class FontMeasure : public engine::TextMeasure {
   float width(std::string_view text, bool markup, float size) override;
 
  private:
+  float measured(std::string_view text, bool markup, float width, float size, bool wide);
+
   const text::FontSet& fonts_;
+  std::unordered_map<std::string, float> known_;
 };
 
 // The interface's fonts, read from the asset folder (fonts/ui-regular.ttf, ui-bold.ttf,

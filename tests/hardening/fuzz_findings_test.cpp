@@ -98,10 +98,11 @@ TEST(DriveLineFinding, PrintedNamesThatAreNotUtf8AreWrittenAsValidJsonLines) {
 }
 
 TEST(DriveLineFinding, AWaitWithNoFrameTimeIsRefusedNotRunForever) {
-  // A zero or tiny frame time made the frame count of `wait` an infinity cast to int.
+  // A zero or tiny frame time made the frame count of `wait` an infinity cast to int; a frame
+  // time of -0 passed the check for negative ones, and made it an infinity below zero.
   for (const char* script :
        {"fixture MainMenu\ndt 0\nwait 1\n", "fixture MainMenu\ndt 1e-30\nwait 0.5\n",
-        "fixture MainMenu\ndt 0.000001\nwait 3600\n"}) {
+        "fixture MainMenu\ndt 0.000001\nwait 3600\n", "fixture MainMenu\ndt -0.00\nwait 0.2\n"}) {
     const auto r = drive(script);
     EXPECT_EQ(r.status, 2) << script;
     EXPECT_NE(r.err.find("line 3: wait: "), std::string::npos) << r.err;
@@ -111,6 +112,9 @@ TEST(DriveLineFinding, AWaitWithNoFrameTimeIsRefusedNotRunForever) {
   EXPECT_EQ(none.status, 0) << none.err;
   const auto some = drive("fixture MainMenu\ndt 0.1\nwait 0.95\nevents\n");
   EXPECT_EQ(some.status, 0) << some.err;
+  // -0 is a frame time of zero, for `frame` as for `dt`.
+  const auto zero = drive("fixture MainMenu\nframe 2 -0\ndt -0\nframe\nwait 0\nevents\n");
+  EXPECT_EQ(zero.status, 0) << zero.err;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Commands that run frames.
+#include <cmath>
+
 #include "app/drive/driver.hpp"
 #include "engine/binding.hpp"
 
@@ -9,7 +11,8 @@ void setDt(Driver& d, const Args& a) {
   a.expect(1, 1);
   const float dt = a.number(1, "SECONDS");
   if (dt < 0.0f) throw DriveError("dt: SECONDS cannot be negative");
-  d.dt = dt;
+  // -0 passes the test above; kept as it is, a time divided by it is an infinity below zero.
+  d.dt = std::fabs(dt);
 }
 
 void frame(Driver& d, const Args& a) {
@@ -18,7 +21,7 @@ void frame(Driver& d, const Args& a) {
   const float dt = a.has(2) ? a.number(2, "DT") : d.dt;
   if (dt < 0.0f) throw DriveError("frame: DT cannot be negative");
   d.world();
-  for (int i = 0; i < n; ++i) d.runFrame(dt);
+  for (int i = 0; i < n; ++i) d.runFrame(std::fabs(dt));
 }
 
 void press(Driver& d, const Args& a) {

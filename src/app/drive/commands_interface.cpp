@@ -52,9 +52,11 @@ void wait(Driver& d, const Args& a) {
   const float seconds = a.number(1, "SECONDS");
   if (seconds < 0.0f || seconds > 3600.0f) throw DriveError("wait: SECONDS is from 0 to 3600");
   // With no frame time, or one so short that the frames would not fit a count, the wait would
-  // never end.
+  // never end; a frame time of -0 would make the count an infinity below zero.
   const float count = std::ceil(seconds / d.dt);
-  if (seconds > 0.0f && !(count <= 1e7f)) throw DriveError("wait: the frame time is too short");
+  if (seconds > 0.0f && !(count >= 1.0f && count <= 1e7f)) {
+    throw DriveError("wait: the frame time is too short");
+  }
   const int frames = seconds > 0.0f ? static_cast<int>(count) : 0;
   d.world();
   for (int i = 0; i < frames; ++i) d.runFrame(d.dt);

@@ -63,7 +63,12 @@ void SdlAudio::open() {
     opened_ = true;
   };
   try {
-    opening_ = std::thread(opening);
+    // SDL keeps per-thread data (its error message) for a thread it did not make until that
+    // thread hands it back.
+    opening_ = std::thread([opening] {
+      opening();
+      SDL_TLSCleanup();
+    });
   } catch (const std::system_error&) {
     opening();
   }
