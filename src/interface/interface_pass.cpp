@@ -209,8 +209,9 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   if (style == "dim") {
     r_.panel(rect, 0.0f, Color{0.0f, 0.0f, 0.02f, 0.45f}, kClear, 0.0f, 0.0f);
   } else if (style == "panel" || style == "card" || style == "sheet" || style == "reading") {
-    if (style == "reading") {
-      // The model turns on behind a reading panel, dimmed.
+    if (style == "reading" || style == "card") {
+      // The model turns on behind a reading panel, dimmed; a card is modal, and what it stands
+      // over recedes the same way.
       const engine::Rect screen{0.0f, 0.0f, 1e5f, 1e5f};
       r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, 0.4f}, kClear, 0.0f, 0.0f);
     }
