@@ -1,10 +1,10 @@
 #include "render/material.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "render/json_table.hpp"
 
 namespace render {
 
@@ -50,7 +50,6 @@ struct Reader {
   [[noreturn]] void fail(const std::string& key, const std::string& what) const {
     throw std::runtime_error(where + "/" + key + ": " + what);
   }
-  static bool comment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
   glm::vec3 color(const Json& j, const std::string& key) const {
     glm::vec3 c;
@@ -83,7 +82,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
   Material m;
   m.name = name;
   for (const auto& [key, value] : j.items()) {
-    if (Reader::comment(key) || key == "note") continue;
+    if (jsonComment(key) || key == "note") continue;
     if (key == "color") {
       m.color = r.color(value, key);
     } else if (key == "palette") {
@@ -113,7 +112,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
           m.glowSize = r.number(v, key + "/" + k, 0.0f, 50.0f);
         } else if (k == "intensity") {
           m.glowIntensity = r.number(v, key + "/" + k, 0.0f, 16.0f);
-        } else if (!Reader::comment(k)) {
+        } else if (!jsonComment(k)) {
           r.fail(key + "/" + k, "unknown key");
         }
       }
@@ -129,7 +128,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
           m.ringStyle = r.text(v, key + "/" + k);
         } else if (k == "color") {
           m.ringColor = r.color(v, key + "/" + k);
-        } else if (!Reader::comment(k)) {
+        } else if (!jsonComment(k)) {
           r.fail(key + "/" + k, "unknown key");
         }
       }
@@ -140,7 +139,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
           m.atmosphereColor = r.color(v, key + "/" + k);
         } else if (k == "thickness") {
           m.atmosphere = r.number(v, key + "/" + k, 0.0f, 4.0f);
-        } else if (!Reader::comment(k)) {
+        } else if (!jsonComment(k)) {
           r.fail(key + "/" + k, "unknown key");
         }
       }
@@ -157,7 +156,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
             layer.radius = r.number(v, at + "/" + k, 0.0f, 1.0f);
           } else if (k == "color") {
             layer.color = r.color(v, at + "/" + k);
-          } else if (!Reader::comment(k) && k != "km" && k != "note") {
+          } else if (!jsonComment(k) && k != "km" && k != "note") {
             r.fail(at + "/" + k, "unknown key");
           }
         }
@@ -185,7 +184,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
         } else if (k == "surface") {
           if (!v.is_boolean()) r.fail(at, "true or false");
           m.particleSurface = v.get<bool>();
-        } else if (!Reader::comment(k)) {
+        } else if (!jsonComment(k)) {
           r.fail(at, "unknown key");
         }
       }
@@ -202,7 +201,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
           m.lobes = r.number(v, at, 0.0f, 1.0f);
         } else if (k == "craters") {
           m.craters = static_cast<int>(r.number(v, at, 0.0f, 200.0f));
-        } else if (!Reader::comment(k)) {
+        } else if (!jsonComment(k)) {
           r.fail(at, "unknown key");
         }
       }
@@ -210,7 +209,7 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
       for (const auto& [k, v] : r.object(value, key).items()) {
         if (k == "length") {
           m.tailLength = r.number(v, key + "/" + k, 0.0f, 100.0f);
-        } else if (!Reader::comment(k)) {
+        } else if (!jsonComment(k)) {
           r.fail(key + "/" + k, "unknown key");
         }
       }
@@ -224,35 +223,12 @@ Material readMaterial(const std::string& name, const Json& j, const std::string&
 }  // namespace
 
 bool MaterialTable::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), file.string(), error);
+  std::string text;
+  return readTableFile(file, text, error) && loadText(text, file.string(), error);
 }
 
 bool MaterialTable::loadText(std::string_view json, const std::string& file, std::string& error) {
-  materials_.clear();
-  Json root = Json::parse(json, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = file + ": not a JSON object";
-    return false;
-  }
-  std::string faults;
-  for (const auto& [name, record] : root.items()) {
-    if (Reader::comment(name)) continue;
-    try {
-      materials_[name] = readMaterial(name, record, "/" + name);
-    } catch (const std::exception& e) {
-      if (!faults.empty()) faults += "; ";
-      faults += file + ": " + e.what();
-    }
-  }
-  error = faults;
-  return faults.empty();
+  return readJsonTable(json, file, materials_, readMaterial, error);
 }
 
 const Material* MaterialTable::find(std::string_view name) const {

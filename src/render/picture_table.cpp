@@ -1,10 +1,10 @@
 #include "render/picture_table.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "render/json_table.hpp"
 
 namespace render {
 
@@ -30,9 +30,6 @@ std::string text(const Json& j, const std::string& where) {
   if (!j.is_string()) fail(where, "not a string");
   return j.get<std::string>();
 }
-bool comment(const std::string& key) {
-  return key.rfind("//", 0) == 0;
-}
 
 StillBody readBody(const Json& j, const std::string& where) {
   if (!j.is_object()) fail(where, "a body is an object");
@@ -51,7 +48,7 @@ StillBody readBody(const Json& j, const std::string& where) {
       b.spin = number(v, at, -3600.0f, 3600.0f);
     } else if (k == "tilt") {
       b.tilt = number(v, at, -180.0f, 180.0f);
-    } else if (!comment(k)) {
+    } else if (!jsonComment(k)) {
       fail(at, "unknown key");
     }
   }
@@ -92,7 +89,7 @@ Still readStill(const std::string& name, const Json& j, const std::string& where
       for (std::size_t i = 0; i < v.size(); ++i) {
         s.bodies.push_back(readBody(v[i], at + "/" + std::to_string(i)));
       }
-    } else if (!comment(k)) {
+    } else if (!jsonComment(k)) {
       fail(at, "unknown key");
     }
   }
@@ -103,35 +100,12 @@ Still readStill(const std::string& name, const Json& j, const std::string& where
 }  // namespace
 
 bool PictureTable::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), file.string(), error);
+  std::string text;
+  return readTableFile(file, text, error) && loadText(text, file.string(), error);
 }
 
 bool PictureTable::loadText(std::string_view json, const std::string& file, std::string& error) {
-  stills_.clear();
-  const Json root = Json::parse(json, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = file + ": not a JSON object";
-    return false;
-  }
-  std::string faults;
-  for (const auto& [name, record] : root.items()) {
-    if (comment(name)) continue;
-    try {
-      stills_[name] = readStill(name, record, "/" + name);
-    } catch (const std::exception& e) {
-      if (!faults.empty()) faults += "; ";
-      faults += file + ": " + e.what();
-    }
-  }
-  error = faults;
-  return faults.empty();
+  return readJsonTable(json, file, stills_, readStill, error);
 }
 
 const Still* PictureTable::find(std::string_view name) const {
