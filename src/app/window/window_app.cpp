@@ -36,6 +36,7 @@
 #include "platform/desktop/quiet_stderr.hpp"
 #include "platform/desktop/sdl_audio.hpp"
 #include "platform/desktop/sdl_clipboard.hpp"
+#include "platform/desktop/software_gl.hpp"
 #include "render/gl.hpp"
 #include "render/renderer.hpp"
 #include "render/trace.hpp"
@@ -618,6 +619,8 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   // glibc otherwise raises the threshold as they are freed and keeps what a scene let go.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  // Set while no other thread reads the environment.
+  platform::chooseSoftwareRasteriserThreads();
   WindowOptions o;
   o.content = content;
   o.assets = assets;
