@@ -238,7 +238,7 @@ std::vector<PointVertex> tail(const TailShape& s) {
     // Grains far down the tail are spread thin: larger, fainter points that merge into a haze.
     p.size = kBodyRadius * (isIon ? 0.3f : 0.4f + 1.4f * t) * random.range(0.7f, 1.3f);
     const float fade = (1.0f - t) * (1.0f - t);
-    const float b = (isIon ? 0.05f : 0.06f) * fade * random.range(0.6f, 1.0f);
+    const float b = (isIon ? 0.10f : 0.12f) * fade * random.range(0.6f, 1.0f);
     p.color = glm::vec4((isIon ? s.ion : s.dust) * b, b);
     points.push_back(p);
   }

@@ -81,7 +81,9 @@ std::vector<PointVertex> cloud(const CloudShape& shape);
 // A comet's tail along +z from the nucleus: a dust tail fanning out and a narrow ion tail.
 struct TailShape {
   std::uint32_t seed = 1;
-  int count = 3200;
+  // Every grain is a large soft point blended over the others; the tail's pixels cost more
+  // than the rest of its scene on a software rasteriser, so it has as few as keep it a haze.
+  int count = 1600;
   float length = 6.0f;  // in body radii
   glm::vec3 dust{1.0f, 0.95f, 0.85f};
   glm::vec3 ion{0.5f, 0.7f, 1.0f};

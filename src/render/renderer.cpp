@@ -56,7 +56,7 @@ constexpr std::size_t kTextureBudget = 8u << 20;
 // The disk cache's folder is pruned to this when the renderer starts.
 constexpr std::uintmax_t kDiskCacheBudget = 192u << 20;
 // Changed when stills are drawn otherwise than before, so that none drawn before is read.
-constexpr std::uint64_t kStillsVersion = 3;
+constexpr std::uint64_t kStillsVersion = 4;
 // The printable ASCII letters.
 constexpr int kCommonGlyphs = 127 - 32;
 // Stills are first drawn this wide at most (a tile, a row, a thumbnail: none is shown wider at

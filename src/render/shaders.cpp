@@ -303,7 +303,11 @@ void main() {
   vec2 p = gl_PointCoord * 2.0 - 1.0;
   float d2 = dot(p, p);
   if (d2 > 1.0) discard;
-  float a = exp(-d2 * 3.5) * (1.0 - d2);
+  // Soft to the edge: (1 - d2)^4 follows exp(-3.5 d2) (1 - d2) within a few hundredths, in
+  // three products where an exponential costs a software rasteriser a polynomial a pixel.
+  float e = 1.0 - d2;
+  e *= e;
+  float a = e * e;
   // Added as they are: many faint points sum to a haze, not to white.
   o_color = vec4(v_color.rgb * a, 0.0);
 }
