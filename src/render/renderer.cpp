@@ -754,6 +754,7 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
     if (tracing()) {
       textures.traceContents();
       traceLine("textures (MB)", static_cast<double>(textures.bytes()) / 1048576.0);
+      traceLine("programs (count)", static_cast<double>(glCounts().programs));
     }
   }
   return queued || textures.decoding() || !expected.empty();
