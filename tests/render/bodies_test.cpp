@@ -130,7 +130,7 @@ TEST(Comet, ItsTailPointsAwayFromTheSun) {
     TestRenderer r(ORRERY_CONTENT_DIR);
     r->prepare(*world);
     const Pixels p = r.frame(*world, 1280, 720);
-    const int reach = static_cast<int>(1.5f * kPerUnit);
+    const float reach = std::floor(1.5f * kPerUnit);
     const float sunward = p.meanLuma(static_cast<int>(640 + side * reach), 360, 6);
     const float away = p.meanLuma(static_cast<int>(640 - side * reach), 360, 6);
     EXPECT_GT(away, sunward + 10.0f)
