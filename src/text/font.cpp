@@ -24,12 +24,12 @@ std::unique_ptr<Font::Impl> readImpl(std::vector<std::uint8_t> ttf, const std::s
   if (!impl->tables.kerning.empty()) {
     constexpr std::size_t n = Font::Impl::kAscii;
     impl->asciiKern.resize(n * n);
+    std::vector<std::uint16_t> glyphs(n);
+    for (std::size_t b = 0; b < n; ++b) {
+      glyphs[b] = impl->glyph(static_cast<char32_t>(Font::Impl::kAsciiFirst + b));
+    }
     for (std::size_t a = 0; a < n; ++a) {
-      std::uint16_t ga = impl->glyph(static_cast<char32_t>(Font::Impl::kAsciiFirst + a));
-      for (std::size_t b = 0; b < n; ++b) {
-        std::uint16_t gb = impl->glyph(static_cast<char32_t>(Font::Impl::kAsciiFirst + b));
-        impl->asciiKern[a * n + b] = impl->tables.kerning.get(ga, gb);
-      }
+      impl->tables.kerning.row(glyphs[a], glyphs, &impl->asciiKern[a * n]);
     }
   }
   return impl;

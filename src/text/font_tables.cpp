@@ -400,6 +400,46 @@ int16_t Kerning::get(uint16_t left, uint16_t right) const {
   return static_cast<int16_t>(std::clamp(total, -32768, 32767));
 }
 
+void Kerning::row(uint16_t left, const std::vector<uint16_t>& rights, int16_t* out) const {
+  const std::size_t n = rights.size();
+  std::vector<int> total(n, 0);
+  // Of one lookup, the first subtable that holds a pair gives it its value.
+  std::vector<bool> given(n);
+  const uint32_t first = uint32_t{left} << 16, last = first | 0xffffu;
+  for (const Lookup& lookup : lookups_) {
+    std::fill(given.begin(), given.end(), false);
+    for (const Subtable& st : lookup) {
+      if (st.byClass) {
+        const Classes& c = st.classes;
+        if (left >= c.covered.size() || !c.covered[left]) continue;
+        const uint16_t a = c.leftClass[left];
+        for (std::size_t i = 0; i < n; ++i) {
+          if (given[i]) continue;
+          const uint16_t right = rights[i];
+          const uint16_t b = right < c.rightClass.size() ? c.rightClass[right] : 0;
+          if (a < c.leftCount && b < c.rightCount)
+            total[i] += c.values[size_t{a} * c.rightCount + b];
+        }
+        break;  // it covers the left glyph: every pair of it is this subtable's
+      }
+      const auto from = std::lower_bound(st.pairs.keys.begin(), st.pairs.keys.end(), first);
+      const auto to = std::upper_bound(from, st.pairs.keys.end(), last);
+      if (from == to) continue;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (given[i]) continue;
+        const auto it = std::lower_bound(from, to, first | rights[i]);
+        if (it != to && *it == (first | rights[i])) {
+          total[i] += st.pairs.values[static_cast<size_t>(it - st.pairs.keys.begin())];
+          given[i] = true;
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    out[i] = static_cast<int16_t>(std::clamp(total[i], -32768, 32767));
+  }
+}
+
 uint16_t FontTables::glyph(char32_t cp) const {
   if (cp < 0x10000) return bmp.empty() ? 0 : bmp[cp];
   auto it = std::upper_bound(astral.begin(), astral.end(), static_cast<uint32_t>(cp),

@@ -16,6 +16,9 @@ namespace text::detail {
 class Kerning {
  public:
   int16_t get(uint16_t left, uint16_t right) const;
+  // get(left, rights[i]) into out[i] for every i, in one pass over the tables rather than one
+  // search of every subtable a pair.
+  void row(uint16_t left, const std::vector<uint16_t>& rights, int16_t* out) const;
   bool empty() const { return lookups_.empty(); }
 
   struct Pairs {  // pair-by-pair adjustments: sorted keys left << 16 | right

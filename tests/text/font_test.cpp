@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "text/font_tables.hpp"
 #include "ui_fonts.hpp"
 
 namespace {
@@ -86,6 +89,30 @@ TEST(FontMetrics, ScaleWithTheSizeAndKernPairs) {
   // Kerning of pairs outside ASCII is read from the same tables.
   EXPECT_FLOAT_EQ(f.kerning(U'A', U'V', 36), 2 * f.kerning(U'A', U'V', 18));
   EXPECT_NE(f.kerning(U'T', U'\u00F6', 18), 0.0f);  // "Tö"
+}
+
+// The table of ASCII pairs is read a row at a time; each row must say what pair by pair does,
+// for every face shipped, across ASCII and Latin-1 on both sides.
+TEST(FontKerning, ARowReadsAsEachPairOfItDoes) {
+  for (const char* file : {"ui-regular.ttf", "ui-bold.ttf", "ui-italic.ttf"}) {
+    text::detail::FontTables tables;
+    std::string what;
+    ASSERT_TRUE(text::detail::readFontTables(readBytes(fontPath(file)), tables, what)) << what;
+    ASSERT_FALSE(tables.kerning.empty()) << file;
+    std::vector<std::uint16_t> glyphs;
+    for (char32_t c = 0x20; c < 0x180; ++c) glyphs.push_back(tables.glyph(c));
+    std::vector<std::int16_t> row(glyphs.size());
+    int kerned = 0;
+    for (const std::uint16_t left : glyphs) {
+      tables.kerning.row(left, glyphs, row.data());
+      for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        ASSERT_EQ(row[i], tables.kerning.get(left, glyphs[i]))
+            << file << ": glyphs " << left << ", " << glyphs[i];
+        kerned += row[i] != 0;
+      }
+    }
+    EXPECT_GT(kerned, 100) << file;
+  }
 }
 
 TEST(FontLoad, AMissingFileIsAnErrorNamingIt) {
