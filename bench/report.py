@@ -5,7 +5,7 @@
 
 The figures: the engine's and the model views' per-frame costs and the text stack's
 (orrery_bench, Google Benchmark), the time from starting `orrery drive` to its first command
-having run, and a soak of the reader monkey: its events per second, how its resident memory
+having run, the window's figures over the guided tour (bench/window), and a soak of the reader monkey: its events per second, how its resident memory
 grows after the first minute, and whether its time per frame stays flat. SOAK_MINUTES (2 by
 default; 60 for the hour-long soak) sets the soak's length. BENCH_STRICT=1 makes a figure
 outside its target fail the run.
@@ -55,7 +55,11 @@ def add(figure, value, target, within):
 # ---- Google Benchmark ----
 with tempfile.TemporaryDirectory() as tmp:
     out = os.path.join(tmp, "bench.json")
-    subprocess.run([os.path.join(build, "orrery_bench"), "--benchmark_counters_tabular=true",
+    # Under a display (a virtual one where there is none), so that the model views' frames are
+    # drawn rather than skipped.
+    display = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                           "with-display")
+    subprocess.run([display, os.path.join(build, "orrery_bench"), "--benchmark_counters_tabular=true",
                     f"--benchmark_out={out}", "--benchmark_out_format=json"], check=True)
     results = json.load(open(out))["benchmarks"]
 for b in results:
@@ -83,6 +87,33 @@ runs.sort()
 median = runs[len(runs) // 2]
 add("orrery drive, start to first command run (median of 50)", fmt(median, "ms"), "<= 20 ms",
     median <= 0.020)
+
+# ---- the window: the guided tour under Xvfb with Mesa's software renderer, on two cores ----
+window = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window")
+figures = None
+if os.path.exists(os.path.join(build, "orrery_gl_floor")):
+    print("\nwindow: bench/window (the guided tour at 1280x720 on cores 0,1)", flush=True)
+    done = subprocess.run([window, build, "--cores", "0,1"], env=dict(os.environ, BENCH_JSON="1"),
+                          stdout=subprocess.PIPE, text=True)
+    for line in done.stdout.splitlines():
+        if line.startswith('{"window"'):
+            figures = json.loads(line)["window"]
+        else:
+            print("  " + line, flush=True)
+if figures:
+    add("window, process start to first presented frame", f"{figures['firstFrameMs']:.0f} ms",
+        "<= 200 ms", figures["firstFrameMs"] <= 200)
+    add(f"window, press to the loaded scene's first frame (worst: {figures['worstLoadAt']})",
+        f"{figures['worstLoadMs']:.1f} ms", "<= 16.7 ms", figures["worstLoadMs"] <= 16.7)
+    add(f"window, frames a second in the slowest view ({figures['slowestAt']})",
+        f"{figures['slowestFps']:.0f}", ">= 60", figures["slowestFps"] >= 60)
+    add("window, peak resident memory over the tour", f"{figures['peakKb'] / 1024:.0f} MB",
+        "<= 150 MB", figures["peakKb"] <= 150 * 1024)
+    if figures.get("floorKb"):
+        add("  of which a bare window of the same GL driver", f"{figures['floorKb'] / 1024:.0f} MB",
+            "-", None)
+else:
+    add("window figures (bench/window)", "not run: no window build or display", "-", None)
 
 # ---- soak: the reader monkey ----
 print(f"\nsoak: orrery monkey --minutes {soak_minutes:g} --seed 1", flush=True)

@@ -30,3 +30,9 @@ endif()
 if(TARGET orrery_assets AND TARGET orrery_fonts)
   add_dependencies(orrery_assets orrery_fonts)
 endif()
+
+# What a bare window of the same kind is resident in, for bench/window.
+if(TARGET orrery_render)
+  add_executable(orrery_gl_floor tools/gl_floor.cpp)
+  target_link_libraries(orrery_gl_floor PRIVATE SDL2::SDL2 PkgConfig::EPOXY)
+endif()
