@@ -8,22 +8,10 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/common/process_memory.hpp"
 
 namespace {
-
-long peakKb() {
-  long kb = -1;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) {
-      if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
-    }
-    std::fclose(f);
-  }
-  return kb;
-}
 
 GLuint shader(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
@@ -79,7 +67,7 @@ void main() { o_color = vec4(v_uv, 0.5, 1.0); })"));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     SDL_GL_SwapWindow(window);
   }
-  std::printf("{\"peakKb\":%ld}\n", peakKb());
+  std::printf("{\"peakKb\":%ld}\n", platform::peakResidentKb());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

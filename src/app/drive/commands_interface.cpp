@@ -6,6 +6,7 @@
 
 #include "app/drive/driver.hpp"
 #include "engine/layout.hpp"
+#include "platform/common/process_memory.hpp"
 
 namespace drive {
 namespace {
@@ -92,14 +93,8 @@ void timing(Driver& d, const Args& a) {
 // its peak.
 void memory(Driver& d, const Args& a) {
   a.expect(0, 0);
-  long rss = -1, peak = -1;
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) rss = std::strtol(line.c_str() + 6, nullptr, 10);
-    if (line.rfind("VmHWM:", 0) == 0) peak = std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  d.print(Json{{"memory", Json{{"residentKb", rss}, {"peakKb", peak}}}});
+  d.print(Json{{"memory", Json{{"residentKb", platform::residentKb()},
+                               {"peakKb", platform::peakResidentKb()}}}});
 }
 
 const RegisterCommands registered{

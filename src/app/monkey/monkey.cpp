@@ -11,21 +11,10 @@
 #include <string>
 
 #include "app/monkey/player.hpp"
+#include "platform/common/process_memory.hpp"
 
 namespace monkey {
 namespace {
-
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::size_t n = std::strlen(key);
-  while (std::getline(in, line)) {
-    if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') {
-      return std::strtol(line.c_str() + n + 1, nullptr, 10);
-    }
-  }
-  return 0;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,10 +25,10 @@ double secondsSince(Clock::time_point t) {
 }  // namespace
 
 long peakResidentKb() {
-  return statusKb("VmHWM");
+  return std::max(platform::peakResidentKb(), 0L);
 }
 long residentKb() {
-  return statusKb("VmRSS");
+  return std::max(platform::residentKb(), 0L);
 }
 
 Report run(const Options& options) {
