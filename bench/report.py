@@ -5,10 +5,10 @@
 
 The figures: the engine's and the model views' per-frame costs and the text stack's
 (orrery_bench, Google Benchmark), the time from starting `orrery drive` to its first command
-having run, the window's figures over the guided tour (bench/window), and a soak of the reader monkey: its events per second, how its resident memory
-grows after the first minute, and whether its time per frame stays flat. SOAK_MINUTES (2 by
-default; 60 for the hour-long soak) sets the soak's length. BENCH_STRICT=1 makes a figure
-outside its target fail the run.
+having run, the window's figures over the guided tour (bench/window), and a soak of the reader
+monkey: its events per second, how its resident memory grows after the first minute, and
+whether its time per frame stays flat. SOAK_MINUTES (2 by default; 60 for the hour-long soak)
+sets the soak's length. BENCH_STRICT=1 makes a figure outside its target fail the run.
 """
 import json
 import os
@@ -59,8 +59,9 @@ with tempfile.TemporaryDirectory() as tmp:
     # drawn rather than skipped.
     display = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
                            "with-display")
-    subprocess.run([display, os.path.join(build, "orrery_bench"), "--benchmark_counters_tabular=true",
-                    f"--benchmark_out={out}", "--benchmark_out_format=json"], check=True)
+    subprocess.run([display, os.path.join(build, "orrery_bench"),
+                    "--benchmark_counters_tabular=true", f"--benchmark_out={out}",
+                    "--benchmark_out_format=json"], check=True)
     results = json.load(open(out))["benchmarks"]
 for b in results:
     if b.get("run_type") == "aggregate":
