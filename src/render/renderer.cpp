@@ -121,6 +121,19 @@ void clearDepthTo(float depth) {
 #endif
 }
 
+// Under each rectangle the depth is made the nearest there is.
+void clearDepthUnder(const std::vector<Scissor>& rects) {
+  glDepthMask(GL_TRUE);
+  glEnable(GL_SCISSOR_TEST);
+  clearDepthTo(0.0f);
+  for (const Scissor& o : rects) {
+    glScissor(o.x, o.y, o.w, o.h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  clearDepthTo(1.0f);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 bool isStyleName(std::string_view name) {
   return name.empty() || name == "button" || name == "panel-glass";
 }
@@ -694,6 +707,11 @@ bool Renderer::Impl::prepareQueued(double budgetMs) {
   if (!picturesWarmed && spent() < budgetMs) {
     picturesWarmed = true;
     warmInterface(true);
+    // A clear of part of the screen is a draw for a software rasteriser, through a program it
+    // makes the first time: 4 ms (20 without its shader cache) on the first frame of the
+    // first scene that opens with a reading panel over it, paid here instead.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    clearDepthUnder({Scissor{0, 0, 1, 1, true}});
   }
   while (!widerStills.empty() && spent() < budgetMs) {
     const auto it = widerStills.begin();
@@ -1163,14 +1181,7 @@ void Renderer::endFrame() {
   if (backdrop && d.sceneDraw == Impl::SceneDraw::Models && !d.occluders.empty()) {
     // Under the occluders the depth is the nearest there is: the bodies fail the depth test
     // there before they are shaded. The backdrop, drawn without it, still lies under them.
-    glEnable(GL_SCISSOR_TEST);
-    clearDepthTo(0.0f);
-    for (const Scissor& o : d.occluders) {
-      glScissor(o.x, o.y, o.w, o.h);
-      glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    clearDepthTo(1.0f);
-    glDisable(GL_SCISSOR_TEST);
+    clearDepthUnder(d.occluders);
   }
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Backdrop) d.scene.drawBackdrop(d.sceneView);
   if (!d.covered && d.sceneDraw == Impl::SceneDraw::Models) {
