@@ -181,6 +181,29 @@ void InterfacePass::drawSizes(const engine::Object& o) {
   r_.text(b, smallX - b.width * 0.5f, r.y + labelH - 4.0f * s, kTextSoft, kClear, 0.0f);
 }
 
+const text::Block& InterfacePass::figureCaption(const engine::Object& o, float width) {
+  const engine::Widget& w = *o.widget;
+  return block(o.label->text, w.markup, width, w.textSize * w.scale, lookOf(w.style).face,
+               alignOf(w.alignFor(portrait_)));
+}
+
+float InterfacePass::figureStrip(const engine::Object& o, float width) {
+  const engine::Widget& w = *o.widget;
+  const float pad = w.placement(portrait_).padding.w * w.scale;
+  // As tall as the tallest caption among the figures beside it, so that their pictures line up.
+  float tallest = figureCaption(o, width).height;
+  if (const engine::Object* parent = o.parent()) {
+    for (const auto& c : parent->children()) {
+      if (c.get() == &o || !c->active() || !c->widget || c->widget->style != w.style || !c->label ||
+          c->label->text.empty() || c->widget->rect.w != w.rect.w) {
+        continue;
+      }
+      tallest = std::max(tallest, figureCaption(*c, width).height);
+    }
+  }
+  return std::min(w.rect.h, tallest + 2.0f * pad);
+}
+
 void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   const engine::Widget& w = *o.widget;
   if (w.style == "sizes") {
@@ -208,6 +231,10 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
 
   if (style == "dim") {
     r_.panel(rect, 0.0f, Color{0.0f, 0.0f, 0.02f, 0.45f}, kClear, 0.0f, 0.0f);
+  } else if (style == "page") {
+    // A page of figures hides the scene: through the gaps between them its bodies would show
+    // as slivers.
+    r_.panel(rect, 0.0f, hex(0x080C1E, 0.97f), kClear, 0.0f, 0.0f);
   } else if (style == "panel" || style == "card" || style == "sheet" || style == "reading") {
     if (style == "reading" || style == "card") {
       // The model turns on behind a reading panel, dimmed; a card is modal, and what it stands
@@ -251,6 +278,11 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
                  true, true);
       inner.x += side + 14.0f * s;
       inner.w -= side + 14.0f * s;
+    } else if (style == "figure" && hasText) {
+      // Above its caption's strip, so the body it shows stays whole.
+      const float strip = figureStrip(o, inner.w);
+      r_.picture(picture, RectF{rect.x, rect.y + strip, rect.w, std::max(0.0f, rect.h - strip)},
+                 Color{}, true, false);
     } else {
       r_.picture(picture, rf(w.rect), Color{}, style != "letterbox", style == "round");
     }
@@ -275,7 +307,18 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
           ic);
     }
   }
-  if (hasText && !(control && (style == "round" || style == "icon"))) {
+  if (hasText && style == "figure") {
+    // A figure's caption lies on a dark strip along its foot, as a picture view's does,
+    // rather than across the body it names.
+    const text::Block& b = figureCaption(o, inner.w);
+    const float pad = p.padding.w * s;
+    const float strip = figureStrip(o, inner.w);
+    if (w.clip.w > 0.0f) r_.pushClip(rf(w.clip));
+    r_.panel(RectF{rect.x, rect.y, rect.w, strip}, 0.0f, hex(0x0B1028, 0.94f), kClear, 0.0f, 0.0f);
+    r_.text(b, inner.x, rect.y + std::max(strip - pad, b.height), lookOf(style).color, kClear,
+            0.0f);
+    if (w.clip.w > 0.0f) r_.popClip();
+  } else if (hasText && !(control && (style == "round" || style == "icon"))) {
     if (w.clip.w > 0.0f) r_.pushClip(rf(w.clip));
     drawText(o, inner, 1.0f);
     if (w.clip.w > 0.0f) r_.popClip();

@@ -61,6 +61,9 @@ class InterfacePass {
   void drawText(const engine::Object& o, const engine::Rect& inner, float opacity);
   void drawNameLabels(const engine::World& world);
   void drawSizes(const engine::Object& o);
+  // A figure's caption, laid out to the width given, and the height of the strip it lies on.
+  const text::Block& figureCaption(const engine::Object& o, float width);
+  float figureStrip(const engine::Object& o, float width);
 
   render::Renderer& r_;
   const text::FontSet& fonts_;

@@ -135,12 +135,12 @@ void checkShot(const Shot& s, bool modelView) {
   EXPECT_GT(whole.spread, 6.0f) << "the screen is blank";
   EXPECT_LT(whole.meanLuma, 200.0f) << "the screen is washed out";
   int panels = 0, texts = 0;
-  // A reading panel, a modal card or a picture view dims what lies behind it: only what is
-  // drawn from the last of them on is checked.
+  // A reading panel, a modal card, a picture view or a page of figures dims or hides what lies
+  // behind it: only what is drawn from the last of them on is checked.
   std::size_t from = 0;
   for (std::size_t i = 0; i < s.layout.size(); ++i) {
     const std::string style = s.layout[i]["style"];
-    if (style == "reading" || style == "card" || style == "dim") from = i;
+    if (style == "reading" || style == "card" || style == "dim" || style == "page") from = i;
   }
   for (std::size_t i = from; i < s.layout.size(); ++i) {
     const auto& w = s.layout[i];
