@@ -1,0 +1,50 @@
+#include "viewing/idle_backdrop.hpp"
+
+#include <algorithm>
+
+#include "engine/object.hpp"
+#include "engine/world.hpp"
+
+namespace orrery {
+
+namespace {
+const bool registered = engine::registerClass<IdleBackdrop>();
+
+bool within(const engine::Object& o, const engine::Object& root) {
+  for (const engine::Object* p = &o; p; p = p->parent()) {
+    if (p == &root) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void IdleBackdrop::update() {
+  engine::Object* shownOne = backdrop.object();
+  const engine::Object* main = panel.object();
+  if (!shownOne) return;
+  const engine::Object* screen = main ? main->parent() : nullptr;
+  if (!started_ && screen) {
+    started_ = true;
+    for (const auto& c : screen->children()) {
+      if (c.get() != main && c->active()) chrome_.push_back(c.get());
+    }
+  }
+  bool free = main && main->shown();
+  if (free && screen) {
+    for (const auto& c : screen->children()) {
+      if (c.get() != main && c->active() &&
+          std::find(chrome_.begin(), chrome_.end(), c.get()) == chrome_.end()) {
+        free = false;
+        break;
+      }
+    }
+  }
+  if (free) {
+    world().forEachObject([&](engine::Object& o) {
+      if (free && o.model && o.shown() && !within(o, *shownOne)) free = false;
+    });
+  }
+  if (shownOne->active() != free) shownOne->setActive(free);
+}
+
+}  // namespace orrery

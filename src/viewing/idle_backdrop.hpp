@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/binding.hpp"
+
+namespace orrery {
+
+// A topic screen's backdrop: a model that fills the free part of the screen while the screen
+// is as it starts (its main panel shown, no other model, none of the panel's siblings but those
+// shown at the start) and gives way to every model view, body, family and panel the screen
+// opens. It lives on an object that stays shown, and shows and hides the one in `backdrop`.
+class IdleBackdrop : public engine::Behaviour {
+ public:
+  engine::Slot<engine::Object> backdrop;
+  engine::Slot<engine::Object> panel;
+
+  static void declare(engine::Declaration<IdleBackdrop>& d) {
+    d.name("IdleBackdrop")
+        .slot<&IdleBackdrop::backdrop>("backdrop")
+        .slot<&IdleBackdrop::panel>("panel")
+        .onLateUpdate<&IdleBackdrop::update>();
+  }
+
+ private:
+  // Late in the frame, after the presses and operations that showed or hid what it minds; the
+  // first time, after every behaviour of the scene has started.
+  void update();
+
+  bool started_ = false;
+  // The panel's siblings shown at the start: the screen's title and its controls. Compared,
+  // never followed.
+  std::vector<const engine::Object*> chrome_;
+};
+
+}  // namespace orrery
