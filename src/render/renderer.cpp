@@ -209,6 +209,7 @@ struct Renderer::Impl {
   Lights sceneLights;
   float sceneTime = 0.0f;
   bool covered = false;
+  float sceneDim = 1.0f;  // what the veils of this frame's interface leave of the scene
   // Where the interface lays something (all but) opaque over the scene: the scene's bodies are
   // not shaded there.
   std::vector<Scissor> occluders;
@@ -816,6 +817,7 @@ void Renderer::beginFrame(int width, int height) {
   d.sceneDraw = Impl::SceneDraw::None;
   d.covered = false;
   d.occluders.clear();
+  d.sceneDim = 1.0f;
 }
 
 void Renderer::drawScene(const engine::World& world) {
@@ -901,6 +903,23 @@ void Renderer::panel(RectF r, float radius, Color fill, Color border, float bord
   shadow = std::max(shadow, 0.0f);
   radius = std::max(radius, 0.0f);
   borderWidth = std::max(borderWidth, 0.0f);
+  // A veil of near black over the whole screen (behind a reading panel or a modal card) only
+  // darkens what lies under it: that is drawn darker, and no pixel pays for the veil itself.
+  const float veil = std::clamp(fill.a * d.opacity, 0.0f, 1.0f);
+  const Scissor veilClip = d.clip();
+  const bool whole = r.x <= 0.5f && r.y <= 0.5f &&
+                     r.x + r.w >= static_cast<float>(d.width) - 0.5f &&
+                     r.y + r.h >= static_cast<float>(d.height) - 0.5f;
+  const bool clipWhole =
+      !veilClip.on || (veilClip.x <= 0 && veilClip.y <= 0 && veilClip.x + veilClip.w >= d.width &&
+                       veilClip.y + veilClip.h >= d.height);
+  if (whole && clipWhole && radius == 0.0f && shadow == 0.0f &&
+      (borderWidth == 0.0f || border.a <= 0.0f) && fill.r <= 0.03f && fill.g <= 0.03f &&
+      fill.b <= 0.03f) {
+    d.ui.dimDrawn(1.0f - veil);
+    d.sceneDim *= 1.0f - veil;
+    return;
+  }
   UiQuad q{};
   bytes(fill, d.opacity, q.color);
   bytes(border, d.opacity, q.color2);
@@ -1174,7 +1193,9 @@ void Renderer::endFrame() {
   glViewport(0, 0, d.width, d.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f, 1.0f);
+  glClearColor(d.sceneDim * 7.0f / 255.0f, d.sceneDim * 11.0f / 255.0f, d.sceneDim * 26.0f / 255.0f,
+               1.0f);
+  d.sceneView.dim = d.sceneDim;
   // The backdrop covers every pixel of a scene drawn: only the depth needs clearing then.
   const bool backdrop = !d.covered && d.sceneDraw != Impl::SceneDraw::None;
   glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

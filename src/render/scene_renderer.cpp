@@ -613,6 +613,7 @@ void SceneRenderer::setView(const Program& p, const View& view) const {
   glUniform3fv(p.u("u_cameraPos"), 1, glm::value_ptr(view.position));
   const glm::vec4 toCamera(-view.forward, view.orthographic ? 1.0f : 0.0f);
   glUniform4fv(p.u("u_viewDir"), 1, glm::value_ptr(toCamera));
+  glUniform1f(p.u("u_dim"), view.dim);
 }
 
 void SceneRenderer::setLights(const Program& p, const Lights& lights) const {
@@ -634,8 +635,9 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
   backdrop_->use();
   glUniform2f(backdrop_->u("u_origin"), view.origin.x, view.origin.y);
   // #070B1A above, #141B3A below: already sRGB, as the framebuffer holds.
-  glUniform3f(backdrop_->u("u_top"), 7.0f / 255.0f, 11.0f / 255.0f, 26.0f / 255.0f);
-  glUniform3f(backdrop_->u("u_bottom"), 20.0f / 255.0f, 27.0f / 255.0f, 58.0f / 255.0f);
+  const float k = view.dim;
+  glUniform3f(backdrop_->u("u_top"), k * 7.0f / 255.0f, k * 11.0f / 255.0f, k * 26.0f / 255.0f);
+  glUniform3f(backdrop_->u("u_bottom"), k * 20.0f / 255.0f, k * 27.0f / 255.0f, k * 58.0f / 255.0f);
   glBindVertexArray(emptyArray_.id());
   glDrawArrays(GL_TRIANGLES, 0, 12);
 
@@ -655,7 +657,7 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
               std::max(static_cast<float>(std::min(view.width, view.height)) / 720.0f, 0.5f));
   glUniform1f(points_->u("u_orthographic"), 1.0f);
   glUniform2f(points_->u("u_pointRange"), pointRange_[0], pointRange_[1]);
-  glUniform4f(points_->u("u_tint"), 1.0f, 1.0f, 1.0f, 1.0f);
+  glUniform4f(points_->u("u_tint"), k, k, k, 1.0f);
   glBindVertexArray(stars_->vertexArray.id());
   glDrawArrays(GL_POINTS, 0, stars_->count);
   glUniform1f(points_->u("u_infinite"), 0.0f);
@@ -848,7 +850,7 @@ void SceneRenderer::drawPoints(const View& view, const Lights& lights, const Dra
   glUniform1f(s.u("u_pixelsPerUnit"), view.pixelsPerUnit);
   glUniform1f(s.u("u_orthographic"), view.orthographic ? 1.0f : 0.0f);
   glUniform2f(s.u("u_pointRange"), pointRange_[0], pointRange_[1]);
-  glUniform4f(s.u("u_tint"), 1.0f, 1.0f, 1.0f, 1.0f);
+  glUniform4f(s.u("u_tint"), view.dim, view.dim, view.dim, 1.0f);
   glBindVertexArray(p.points->vertexArray.id());
   glDrawArrays(GL_POINTS, 0, p.points->count);
 }
@@ -860,6 +862,7 @@ void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
   glDisable(GL_CULL_FACE);
   s.use();
   glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1f(s.u("u_dim"), view.dim);
   // The square faces the viewer along the line to the body's centre, where the body's outline
   // lies, so that the glow begins at the limb wherever the body stands on the screen.
   glm::vec3 toward = view.forward;

@@ -69,6 +69,9 @@ struct View {
   float nearClip = 0.3f;
   int width = 1, height = 1;
   glm::vec2 origin{0.0f};  // the viewport's corner within the picture, when drawn in tiles
+  // What the interface's veils over the whole screen leave of the scene (a reading panel's, a
+  // modal card's): drawn darker at once rather than covered by a translucent quad after.
+  float dim = 1.0f;
 };
 // Builds the view of a camera placed at `position` turned by `rotation`, as camera.hpp projects.
 View makeView(glm::vec3 position, const glm::mat3& rotation, bool orthographic, float fovDegrees,

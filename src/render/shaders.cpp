@@ -5,15 +5,16 @@ namespace render::shaders {
 // sRGB encoding through three square roots (within half a percent of the exact curve, and far
 // cheaper than pow on a software rasteriser), and a soft shoulder above 0.8 that keeps bright lit
 // sides and the Sun from clipping to flat white while leaving everything below untouched.
-#define ORRERY_GLSL_COMMON                                                              \
-  "vec3 encodeSrgb(vec3 c) {\n"                                                         \
-  "  c = clamp(c, 0.0, 1.0);\n"                                                         \
-  "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                \
-  "  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);\n" \
-  "}\n"                                                                                 \
-  "vec3 shoulder(vec3 c) {\n"                                                           \
-  "  vec3 over = max(c - 0.8, 0.0);\n"                                                  \
-  "  return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);\n"                           \
+#define ORRERY_GLSL_COMMON                                                                 \
+  "uniform float u_dim;\n" /* the veil of a panel over the scene, folded in: 1 for none */ \
+  "vec3 encodeSrgb(vec3 c) {\n"                                                            \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                            \
+  "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                   \
+  "  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);\n"    \
+  "}\n"                                                                                    \
+  "vec3 shoulder(vec3 c) {\n"                                                              \
+  "  vec3 over = max(c - 0.8, 0.0);\n"                                                     \
+  "  return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);\n"                              \
   "}\n"
 
 // Bodies, rings and cut faces share one vertex stage: world position, normal and tangent for
@@ -105,7 +106,7 @@ void main() {
   vec3 light = albedo * u_emissive.x * limb;
   // The hot middle of the disc whitens; the cooler limb keeps its orange.
   light += vec3(max(light.g - 0.55, 0.0) * 0.6);
-  o_color = vec4(encodeSrgb(shoulder(light)), 1.0);
+  o_color = vec4(encodeSrgb(shoulder(light)) * u_dim, 1.0);
 #else
   vec3 n = geometric;
 #ifdef RELIEF
@@ -164,7 +165,7 @@ void main() {
   color = mix(color, u_atmosphere.rgb * sunlit, clamp(rim * 0.6, 0.0, 1.0));
   color += u_atmosphere.rgb * (rim * edge * edge * edge) * sunlit * 0.8;
 #endif
-  o_color = vec4(encodeSrgb(shoulder(color)), 1.0);
+  o_color = vec4(encodeSrgb(shoulder(color)) * u_dim, 1.0);
 #endif
 }
 )";
@@ -209,7 +210,7 @@ void main() {
     lit += u_lightColor[i] * (0.25 + 0.75 * abs(facing)) * through * planetShadow(v_world, l);
   }
   vec3 color = albedo * (lit + u_ambient);
-  o_color = vec4(encodeSrgb(shoulder(color)) * alpha, alpha);
+  o_color = vec4(encodeSrgb(shoulder(color)) * (alpha * u_dim), alpha);
 }
 )";
 
@@ -261,7 +262,7 @@ void main() {
     color = albedo * (0.45 + 0.55 * min(lit, vec3(1.2)) + u_ambient);
   }
   color *= 1.0 - 0.55 * line;
-  o_color = vec4(encodeSrgb(shoulder(color)), 1.0);
+  o_color = vec4(encodeSrgb(shoulder(color)) * u_dim, 1.0);
 }
 )";
 
@@ -344,7 +345,7 @@ void main() {
   float fade = (1.0 - x) * (1.0 - x);
   float core = 1.0 / (1.0 + 14.0 * x);
   float g = fade * (0.55 * core * core + 0.45 * fade);
-  o_color = vec4(encodeSrgb(u_color * g), 0.0);
+  o_color = vec4(encodeSrgb(u_color * g) * u_dim, 0.0);
 }
 )";
 

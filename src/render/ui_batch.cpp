@@ -1,6 +1,7 @@
 #include "render/ui_batch.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -95,6 +96,22 @@ void UiBatch::dropAll() {
   for (const Command& c : commands_) storage_[c.storage].clear();
   commands_.clear();
   quads_ = 0;
+}
+
+void UiBatch::dimDrawn(float keep) {
+  keep = std::clamp(keep, 0.0f, 1.0f);
+  // Colours are straight (the programs premultiply), so darkening them leaves their coverage.
+  const auto scale = [keep](std::uint8_t* c) {
+    for (int i = 0; i < 3; ++i) {
+      c[i] = static_cast<std::uint8_t>(std::lround(static_cast<float>(c[i]) * keep));
+    }
+  };
+  for (const Command& c : commands_) {
+    for (UiVertex& v : storage_[c.storage]) {
+      scale(v.color);
+      scale(v.color2);
+    }
+  }
 }
 
 void UiBatch::add(const UiQuad& q, UiProgram program, GLuint picture, const Scissor& clip) {

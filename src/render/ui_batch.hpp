@@ -61,6 +61,9 @@ class UiBatch {
   void add(const UiQuad& q, UiProgram program, GLuint picture, const Scissor& clip);
   // Forgets what was added so far: something opaque is about to cover the whole screen.
   void dropAll();
+  // Darkens what was added so far to `keep` of its colour, as a black veil of alpha 1 - keep
+  // over it would: the veil need not be drawn over every pixel.
+  void dimDrawn(float keep);
   // Draws and empties the batch; `shapes` is the texture of the glyphs and icons, whose texel
   // coordinates are divided by `shapesWidth` and `shapesHeight`.
   // `target` is the framebuffer the frame goes to.

@@ -68,6 +68,31 @@ TEST(Panel, TranslucentFillAndOpacityBlendOverTheBackdrop) {
   EXPECT_NEAR(p.at(400, 100)[0], p.at(100, 100)[0], 2) << "opacity fades like alpha";
 }
 
+TEST(Veil, DarkensWhatLiesUnderItAndNothingDrawnAfter) {
+  RENDER_TEST_NEEDS_GL();
+  Screen s;
+  const Pixels sky = s.frame([](render::Renderer&) {});
+  const render::Color veil{0.0f, 0.0f, 0.0f, 0.4f};
+  const Pixels p = s.frame([&](render::Renderer& r) {
+    r.panel({0, 0, 200, 200}, 0, hex(0xFFFFFF), hex(0, 0.0f), 0.0f, 0.0f);
+    r.panel({0, 0, 640, 360}, 0, veil, hex(0, 0.0f), 0.0f, 0.0f);
+    r.panel({300, 0, 200, 200}, 0, hex(0xFFFFFF), hex(0, 0.0f), 0.0f, 0.0f);
+  });
+  EXPECT_NEAR(p.at(100, 100)[0], 153, 3) << "the panel under the veil, at 60 %";
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(p.at(600, 300)[k], sky.at(600, 300)[k] * 0.6f, 2) << "the scene under it";
+  }
+  EXPECT_EQ(p.at(400, 100)[0], 255) << "the panel over the veil";
+  // A veil over part of the screen (here clipped to its left half) darkens only that part.
+  const Pixels half = s.frame([&](render::Renderer& r) {
+    r.pushClip({0, 0, 320, 360});
+    r.panel({0, 0, 640, 360}, 0, veil, hex(0, 0.0f), 0.0f, 0.0f);
+    r.popClip();
+  });
+  EXPECT_NEAR(half.at(100, 300)[2], sky.at(100, 300)[2] * 0.6f, 2);
+  EXPECT_EQ(half.at(600, 300)[2], sky.at(600, 300)[2]);
+}
+
 TEST(Clip, KeepsLaterPrimitivesInsideTheInnermostClip) {
   RENDER_TEST_NEEDS_GL();
   Screen s;
