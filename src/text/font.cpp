@@ -51,7 +51,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
   if (size < 0 || in.bad() || (size > 0 && in.gcount() != size)) {
     error = path + ": cannot be read";
     return nullptr;

@@ -176,7 +176,7 @@ void Player::click() {
     if (!r.empty()) centres.emplace_back(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
   }
   if (centres.empty()) return back();
-  const glm::vec2 at = centres[random_.below(centres.size())];
+  const glm::vec2 at = centres[static_cast<std::size_t>(random_.below(centres.size()))];
   run("press-at " + decimal(at.x) + " " + decimal(at.y), 1);
 }
 
@@ -200,7 +200,7 @@ bool Player::freeSpot(glm::vec2& at, bool preferModels) {
         if (p.z > 0.0f && free(glm::vec2(p.x, p.y))) models.emplace_back(p.x, p.y);
       });
       if (!models.empty()) {
-        at = models[random_.below(models.size())];
+        at = models[static_cast<std::size_t>(random_.below(models.size()))];
         return true;
       }
     }
@@ -272,7 +272,7 @@ void Player::scroll() {
     if (o->widget->scrollRoom > 0.0f) views.push_back(o->path());
   }
   if (views.empty()) return click();
-  const std::string& view = views[random_.below(views.size())];
+  const std::string& view = views[static_cast<std::size_t>(random_.below(views.size()))];
   run("scroll \"" + view + "\" " + decimal(random_.real(-400.0f, 400.0f)), 0);
   run("frame", 1);
 }
