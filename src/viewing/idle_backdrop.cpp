@@ -23,17 +23,24 @@ void IdleBackdrop::update() {
   const engine::Object* main = panel.object();
   if (!shownOne) return;
   const engine::Object* screen = main ? main->parent() : nullptr;
-  if (!started_ && screen) {
+  const auto own = [&](const engine::Object& o) {
+    return std::find(chrome_.begin(), chrome_.end(), &o) != chrome_.end();
+  };
+  if (!started_) {
     started_ = true;
-    for (const auto& c : screen->children()) {
-      if (c.get() != main && c->active()) chrome_.push_back(c.get());
+    if (screen) {
+      for (const auto& c : screen->children()) {
+        if (c.get() != main && c->active()) chrome_.push_back(c.get());
+      }
     }
+    world().forEachObject([&](engine::Object& o) {
+      if (o.model && o.shown() && !within(o, *shownOne)) chrome_.push_back(&o);
+    });
   }
   bool free = main && main->shown();
   if (free && screen) {
     for (const auto& c : screen->children()) {
-      if (c.get() != main && c->active() &&
-          std::find(chrome_.begin(), chrome_.end(), c.get()) == chrome_.end()) {
+      if (c.get() != main && c->active() && !own(*c)) {
         free = false;
         break;
       }
@@ -41,7 +48,7 @@ void IdleBackdrop::update() {
   }
   if (free) {
     world().forEachObject([&](engine::Object& o) {
-      if (free && o.model && o.shown() && !within(o, *shownOne)) free = false;
+      if (free && o.model && o.shown() && !within(o, *shownOne) && !own(o)) free = false;
     });
   }
   if (shownOne->active() != free) shownOne->setActive(free);

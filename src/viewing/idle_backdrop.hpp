@@ -7,9 +7,10 @@
 namespace orrery {
 
 // A topic screen's backdrop: a model that fills the free part of the screen while the screen
-// is as it starts (its main panel shown, no other model, none of the panel's siblings but those
-// shown at the start) and gives way to every model view, body, family and panel the screen
-// opens. It lives on an object that stays shown, and shows and hides the one in `backdrop`.
+// is as it starts (its main panel shown; no model and none of the panel's siblings shown but
+// those shown at the start) and gives way to every model view, body, family and panel the
+// screen opens. It lives on an object that stays shown, and shows and hides the one in
+// `backdrop`.
 class IdleBackdrop : public engine::Behaviour {
  public:
   engine::Slot<engine::Object> backdrop;
@@ -28,8 +29,8 @@ class IdleBackdrop : public engine::Behaviour {
   void update();
 
   bool started_ = false;
-  // The panel's siblings shown at the start: the screen's title and its controls. Compared,
-  // never followed.
+  // What is shown at the start: the panel's siblings (the screen's title and controls) and the
+  // models that belong to the main view. Compared, never followed.
   std::vector<const engine::Object*> chrome_;
 };
 

@@ -12,13 +12,15 @@ namespace {
 using testing_support::drive;
 
 // A screen: its main panel and title under one parent, a family panel the screen opens later,
-// a model view's model, and the backdrop model under the holder that minds it.
+// a model of the main view, a model view's model, and the backdrop model under the holder that
+// minds it.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Holder", "behaviours": [{"class": "IdleBackdrop",
     "slots": {"backdrop": "/Holder/Moon", "panel": "/Canvas/Main"}}],
    "children": [{"name": "Moon", "model": {"mesh": "sphere", "material": "moon"}}]},
   {"name": "Canvas", "children": [
     {"name": "Title"}, {"name": "Main"}, {"name": "Family", "active": false}]},
+  {"name": "Belt", "model": {"mesh": "ring", "material": "kuiper-belt-faint"}},
   {"name": "ModelView", "active": false,
    "children": [{"name": "Io", "model": {"mesh": "sphere", "material": "io"}}]}
 ]})";
@@ -39,6 +41,7 @@ const Case kCases[] = {
     {"APanelTheScreenOpens", "set /Canvas/Family on\nframe\n", false},
     {"TheMainPanelHidden", "set /Canvas/Main off\nframe\n", false},
     {"ItsTitleHiddenAndBack", "set /Canvas/Title off\nframe\nset /Canvas/Title on\nframe\n", true},
+    {"ItsOwnModelShownAgain", "set /Belt off\nframe\nset /Belt on\nframe\n", true},
     // Hidden by the content meanwhile, it comes back while the screen is free.
     {"HiddenByHand", "set /Holder/Moon off\nframe\n", true},
 };
