@@ -1196,9 +1196,21 @@ void Renderer::endFrame() {
   glClearColor(d.sceneDim * 7.0f / 255.0f, d.sceneDim * 11.0f / 255.0f, d.sceneDim * 26.0f / 255.0f,
                1.0f);
   d.sceneView.dim = d.sceneDim;
-  // The backdrop covers every pixel of a scene drawn: only the depth needs clearing then.
+  // The largest occluder, if it covers a good part of the screen, is a hole in the backdrop:
+  // what lies under it shows through a twentieth at most, and the clear colour does for that.
+  d.sceneView.hole = glm::ivec4(0);
+  const Scissor* largest = nullptr;
+  for (const Scissor& o : d.occluders) {
+    if (!largest || o.w * o.h > largest->w * largest->h) largest = &o;
+  }
+  if (largest && largest->w * largest->h * 8 >= d.width * d.height) {
+    d.sceneView.hole = glm::ivec4(largest->x, largest->y, largest->w, largest->h);
+  }
+  // The backdrop covers every pixel of a scene drawn, but for a hole: only the depth needs
+  // clearing then.
   const bool backdrop = !d.covered && d.sceneDraw != Impl::SceneDraw::None;
-  glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const bool whole = backdrop && d.sceneView.hole.z == 0;
+  glClear(whole ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (backdrop && d.sceneDraw == Impl::SceneDraw::Models && !d.occluders.empty()) {
     // Under the occluders the depth is the nearest there is: the bodies fail the depth test
     // there before they are shaded. The backdrop, drawn without it, still lies under them.

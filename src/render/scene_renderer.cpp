@@ -639,7 +639,23 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
   glUniform3f(backdrop_->u("u_top"), k * 7.0f / 255.0f, k * 11.0f / 255.0f, k * 26.0f / 255.0f);
   glUniform3f(backdrop_->u("u_bottom"), k * 20.0f / 255.0f, k * 27.0f / 255.0f, k * 58.0f / 255.0f);
   glBindVertexArray(emptyArray_.id());
-  glDrawArrays(GL_TRIANGLES, 0, 12);
+  const glm::ivec4 h = view.hole;
+  if (h.z <= 0 || h.w <= 0 || behind) {
+    glDrawArrays(GL_TRIANGLES, 0, 12);
+  } else {
+    // Round the hole, in the bands above, below and beside it: a software rasteriser shades
+    // nothing outside the scissor.
+    const int w = view.width, t = h.y + h.w, r = h.x + h.z;
+    const glm::ivec4 bands[] = {
+        {0, t, w, view.height - t}, {0, 0, w, h.y}, {0, h.y, h.x, h.w}, {r, h.y, w - r, h.w}};
+    glEnable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& b : bands) {
+      if (b.z <= 0 || b.w <= 0) continue;
+      glScissor(b.x, b.y, b.z, b.w);
+      glDrawArrays(GL_TRIANGLES, 0, 12);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
 
   // The stars: directions turned with the camera only, through a fixed field of view so that
   // a zoom does not spread them.

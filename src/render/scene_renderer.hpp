@@ -72,6 +72,9 @@ struct View {
   // What the interface's veils over the whole screen leave of the scene (a reading panel's, a
   // modal card's): drawn darker at once rather than covered by a translucent quad after.
   float dim = 1.0f;
+  // A rectangle of the screen (x, y, width, height in pixels) that an opaque panel covers: the
+  // backdrop's gradient is not worked out under it. Empty: none.
+  glm::ivec4 hole{0};
 };
 // Builds the view of a camera placed at `position` turned by `rotation`, as camera.hpp projects.
 View makeView(glm::vec3 position, const glm::mat3& rotation, bool orthographic, float fovDegrees,
