@@ -266,6 +266,8 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
 
   // The picture or icon, then the text beside or below it.
   const bool hasText = o.label && !o.label->text.empty();
+  const bool figure = style == "figure" && hasText;
+  const float strip = figure ? figureStrip(o, inner.w) : 0.0f;
   if (hasPicture) {
     if (style == "tile") {
       const float side = std::min(inner.w, inner.h - (hasText ? 34.0f * s : 0.0f));
@@ -278,9 +280,8 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
                  true, true);
       inner.x += side + 14.0f * s;
       inner.w -= side + 14.0f * s;
-    } else if (style == "figure" && hasText) {
+    } else if (figure) {
       // Above its caption's strip, so the body it shows stays whole.
-      const float strip = figureStrip(o, inner.w);
       r_.picture(picture, RectF{rect.x, rect.y + strip, rect.w, std::max(0.0f, rect.h - strip)},
                  Color{}, true, false);
     } else {
@@ -307,12 +308,11 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
           ic);
     }
   }
-  if (hasText && style == "figure") {
+  if (figure) {
     // A figure's caption lies on a dark strip along its foot, as a picture view's does,
     // rather than across the body it names.
     const text::Block& b = figureCaption(o, inner.w);
     const float pad = p.padding.w * s;
-    const float strip = figureStrip(o, inner.w);
     if (w.clip.w > 0.0f) r_.pushClip(rf(w.clip));
     r_.panel(RectF{rect.x, rect.y, rect.w, strip}, 0.0f, hex(0x0B1028, 0.94f), kClear, 0.0f, 0.0f);
     r_.text(b, inner.x, rect.y + std::max(strip - pad, b.height), lookOf(style).color, kClear,

@@ -238,6 +238,17 @@ struct Renderer::Impl {
   }
 
   Scissor clip() const { return clips.empty() ? Scissor{} : clips.back(); }
+  // Whether a rectangle, within half a pixel, covers the whole screen.
+  bool coversScreen(float x0, float y0, float x1, float y1) const {
+    return x0 <= 0.5f && y0 <= 0.5f && x1 >= static_cast<float>(width) - 0.5f &&
+           y1 >= static_cast<float>(height) - 0.5f;
+  }
+  // Whether what the clip lets through is the whole screen.
+  bool clipCoversScreen() const {
+    const Scissor c = clip();
+    return !c.on || coversScreen(static_cast<float>(c.x), static_cast<float>(c.y),
+                                 static_cast<float>(c.x + c.w), static_cast<float>(c.y + c.h));
+  }
   // Keeps the whole pixels of a rectangle (within the clip) as an occluder of the scene.
   void occlude(float x0, float y0, float x1, float y1) {
     const Scissor c = clip();
@@ -906,16 +917,9 @@ void Renderer::panel(RectF r, float radius, Color fill, Color border, float bord
   // A veil of near black over the whole screen (behind a reading panel or a modal card) only
   // darkens what lies under it: that is drawn darker, and no pixel pays for the veil itself.
   const float veil = std::clamp(fill.a * d.opacity, 0.0f, 1.0f);
-  const Scissor veilClip = d.clip();
-  const bool whole = r.x <= 0.5f && r.y <= 0.5f &&
-                     r.x + r.w >= static_cast<float>(d.width) - 0.5f &&
-                     r.y + r.h >= static_cast<float>(d.height) - 0.5f;
-  const bool clipWhole =
-      !veilClip.on || (veilClip.x <= 0 && veilClip.y <= 0 && veilClip.x + veilClip.w >= d.width &&
-                       veilClip.y + veilClip.h >= d.height);
-  if (whole && clipWhole && radius == 0.0f && shadow == 0.0f &&
-      (borderWidth == 0.0f || border.a <= 0.0f) && fill.r <= 0.03f && fill.g <= 0.03f &&
-      fill.b <= 0.03f) {
+  if (radius == 0.0f && shadow == 0.0f && (borderWidth == 0.0f || border.a <= 0.0f) &&
+      fill.r <= 0.03f && fill.g <= 0.03f && fill.b <= 0.03f &&
+      d.coversScreen(r.x, r.y, r.x + r.w, r.y + r.h) && d.clipCoversScreen()) {
     d.ui.dimDrawn(1.0f - veil);
     d.sceneDim *= 1.0f - veil;
     return;
@@ -1109,15 +1113,8 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   const bool large = box.w * box.h > 256.0f * 256.0f;
   const Scissor clip = d.clip();
   // Within half a pixel: a letterboxed picture of the screen's own shape fills it.
-  const auto covers = [&](float x0, float y0, float x1, float y1) {
-    return x0 <= 0.5f && y0 <= 0.5f && x1 >= static_cast<float>(d.width) - 0.5f &&
-           y1 >= static_cast<float>(d.height) - 0.5f;
-  };
   if (p->opaque && !round && q.color[3] == 255 &&
-      covers(box.x, box.y, box.x + box.w, box.y + box.h) &&
-      (!clip.on ||
-       covers(static_cast<float>(clip.x), static_cast<float>(clip.y),
-              static_cast<float>(clip.x + clip.w), static_cast<float>(clip.y + clip.h)))) {
+      d.coversScreen(box.x, box.y, box.x + box.w, box.y + box.h) && d.clipCoversScreen()) {
     d.covered = true;
     d.ui.dropAll();  // nothing drawn so far shows
   }
