@@ -341,8 +341,10 @@ bool UiBatch::markTiles() {
       }
     }
   }
-  // The touched tiles, a run of them along a row as one quad.
-  tileVertices_.clear();
+  // The touched tiles, a run of them along a row as one quad. Worked out aside: the layer may
+  // still hold an interface that comes back, and its tiles must stay with it.
+  std::vector<UiVertex>& tileVertices = candidateTiles_;
+  tileVertices.clear();
   float area = 0.0f;
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   for (int ty = 0; ty < rows; ++ty) {
@@ -370,7 +372,7 @@ bool UiBatch::markTiles() {
         // Far larger than the screen: the picture program's rounded clip cuts nothing.
         v.params[0] = v.params[1] = 1e6f;
         v.params[3] = 1.0f;  // premultiplied
-        tileVertices_.push_back(v);
+        tileVertices.push_back(v);
       }
     }
   }
@@ -457,6 +459,7 @@ void UiBatch::flush(GLuint shapes, int shapesWidth, int shapesHeight, GLuint tar
       const bool steady = h == lastHash_;
       lastHash_ = h;
       if (steady && markTiles()) {
+        tileVertices_.swap(candidateTiles_);
         if (layerWidth_ != width_ || layerHeight_ != height_) {
           glBindTexture(GL_TEXTURE_2D, layerTexture_.id());
           glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,

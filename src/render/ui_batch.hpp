@@ -96,8 +96,8 @@ class UiBatch {
   };
   void upload(const std::vector<UiVertex>& vertices, std::size_t quads);
   void drawCommands(GLuint shapes, int shapesWidth, int shapesHeight);
-  // The layer's tiles this frame's quads touch, and whether drawing them from the layer costs
-  // less than drawing the quads.
+  // The layer's tiles this frame's quads touch (into candidateTiles_), and whether drawing them
+  // from the layer costs less than drawing the quads.
   bool markTiles();
   void composite(GLuint target);
 
@@ -121,8 +121,9 @@ class UiBatch {
   std::uint64_t lastHash_ = 0, layerHash_ = 0;
   int layerDrawCalls_ = 0;
   std::uint64_t textureChanges_ = 0;
-  std::vector<std::uint8_t> tiles_;     // one a tile, row by row from the bottom
-  std::vector<UiVertex> tileVertices_;  // what the layer lays over the frame
+  std::vector<std::uint8_t> tiles_;       // one a tile, row by row from the bottom
+  std::vector<UiVertex> tileVertices_;    // what the layer lays over the frame
+  std::vector<UiVertex> candidateTiles_;  // a steady frame's, until it is kept in the layer
 };
 
 }  // namespace render

@@ -286,4 +286,33 @@ TEST(Layer, ShowsWhatTheInterfaceDrawsAndEveryChangeAtOnce) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(moved.at(500, 120)[k], movedDirect.at(500, 120)[k], 2);
 }
 
+// The layer keeps one interface; a steady interface not worth keeping (a small plain fill)
+// must leave the layer's tiles to the interface it holds, which may come back.
+TEST(Layer, AHeldInterfaceComesBackWholeAfterASteadyOneNotKept) {
+  RENDER_TEST_NEEDS_GL();
+  Screen s;
+  const auto heldOne = [](render::Renderer& r) {
+    r.panel({0, 0, 640, 360}, 0, hex(0x000005, 0.4f), hex(0, 0.0f), 0.0f, 0.0f);
+    r.panel({100, 60, 320, 220}, 16, hex(0x6080C0, 0.85f), hex(0xFFFFFF, 0.12f), 1.0f, 22.0f);
+    r.panel({460, 40, 140, 280}, 12, hex(0xC08060, 0.9f), hex(0xFFFFFF, 0.2f), 1.0f, 18.0f);
+  };
+  const auto small = [](render::Renderer& r) {
+    r.panel({20, 20, 40, 40}, 0, hex(0xFFFFFF, 0.5f), hex(0, 0.0f), 0.0f, 0.0f);
+  };
+  const Pixels direct = s.frame(heldOne);
+  for (int i = 0; i < 3; ++i) s.frame(heldOne);
+  if (!s.r->stats().interfaceFromLayer) GTEST_SKIP() << "this renderer draws no layer";
+  for (int i = 0; i < 3; ++i) s.frame(small);
+  EXPECT_FALSE(s.r->stats().interfaceFromLayer) << "a small fill costs less than the layer";
+  const Pixels back = s.frame(heldOne);
+  int worst = 0, wrong = 0;
+  for (std::size_t i = 0; i < direct.rgba.size(); ++i) {
+    const int d = std::abs(direct.rgba[i] - back.rgba[i]);
+    worst = std::max(worst, d);
+    if (d > 2) ++wrong;
+  }
+  EXPECT_LE(worst, 2) << wrong << " channels differ from the interface drawn directly";
+  EXPECT_TRUE(near(back.at(530, 180), 0xC08060, 40)) << "the panel far from the small fill";
+}
+
 }  // namespace
