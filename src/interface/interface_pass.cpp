@@ -95,8 +95,13 @@ std::size_t InterfacePass::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-InterfacePass::InterfacePass(render::Renderer& renderer, const text::FontSet& fonts)
-    : r_(renderer), fonts_(fonts) {}
+InterfacePass::InterfacePass(render::Renderer& renderer, const text::FontSet& fonts,
+                             const std::filesystem::path& content)
+    : r_(renderer), fonts_(fonts) {
+  if (content.empty()) return;
+  contentFacts_.load((content / "facts").string());
+  facts_ = &contentFacts_;
+}
 
 const text::Block& InterfacePass::block(const std::string& s, bool markup, float width, float size,
                                         text::Face face, text::Align align) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -24,7 +25,10 @@ namespace interface {
 // with the renderer's primitives; it knows no window system, so every host shares it.
 class InterfacePass {
  public:
-  InterfacePass(render::Renderer& renderer, const text::FontSet& fonts);
+  // `content`: the content folder, whose facts tables give the sizes of the bodies for the
+  // pictures of a body beside Earth (none drawn without it).
+  InterfacePass(render::Renderer& renderer, const text::FontSet& fonts,
+                const std::filesystem::path& content = {});
 
   // What the host's input knows and the drawing shows.
   struct State {
@@ -68,6 +72,7 @@ class InterfacePass {
   render::Renderer& r_;
   const text::FontSet& fonts_;
   bool portrait_ = false;
+  FactsSizes contentFacts_;
   const FactsSizes* facts_ = nullptr;
   struct Key {
     std::string text;

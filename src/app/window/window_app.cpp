@@ -238,7 +238,7 @@ class WindowHost : public drive::Host {
       render::TraceSection t("renderer init");
       if (!renderer_->init(fonts_.set, error)) return false;
     }
-    pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set);
+    pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set, options_.content);
 
     opener_ = std::make_unique<platform::LinkOpener>();
     application_ =
@@ -662,7 +662,7 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   dopt.settings = o.settings ? *o.settings : settingsPath();
   render::TraceSection driverTrace("driver");
   // The window's own fonts measure the interface's texts: the driver needs none of its own.
-  dopt.assets.clear();
+  dopt.fonts = false;
   drive::Driver driver(dopt, std::cout, std::cerr);
   host.attach(driver);
 

@@ -86,7 +86,7 @@ bool WebHost::open(std::string& error) {
   ro.gles = true;
   renderer_ = std::make_unique<render::Renderer>(ro);
   if (!renderer_->init(fonts_.set, error)) return false;
-  pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set);
+  pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set, options_.content);
 
   audio_ = std::make_unique<WebAudio>(options_.assets / "music");
   settings_ = std::make_unique<LocalSettings>();
