@@ -75,7 +75,7 @@ Driver::Driver(Options options, std::ostream& out, std::ostream& err)
   }
   settings_ =
       std::make_unique<platform::SettingsFile>(file, [this](const std::string& m) { warn(m); });
-  if (!options_.assets.empty()) {
+  if (options_.fonts && !options_.assets.empty()) {
     std::string error;
     auto f = std::make_unique<DriverFonts>();
     f->fonts = interface::loadFonts(options_.assets.string(), error);

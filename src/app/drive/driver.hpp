@@ -26,8 +26,11 @@ std::filesystem::path defaultAssets();
 
 struct Options {
   std::filesystem::path content;
-  // The build's assets, whose fonts measure the interface's texts (a rough measure without).
+  // The build's assets: the texts scenes take from there (the credits) and the fonts that
+  // measure the interface's texts (a rough measure without).
   std::filesystem::path assets = defaultAssets();
+  // Off for a host that measures the texts with the fonts it draws with (Driver::setMeasure).
+  bool fonts = true;
   std::optional<std::filesystem::path> settings;  // none: a fresh temporary file
   std::string packageId;
 };

@@ -140,7 +140,8 @@ int main() {
   }
   drive::Options dopt;
   dopt.content = options.content;
-  dopt.assets.clear();  // the host measures texts with the fonts it draws with
+  dopt.assets = options.assets;
+  dopt.fonts = false;  // the host measures texts with the fonts it draws with
   dopt.packageId = options.packageId;
   app->driver = std::make_unique<drive::Driver>(dopt, app->out, std::cerr);
   app->host->attach(*app->driver);
