@@ -37,3 +37,8 @@ if(TARGET orrery_render)
   target_link_libraries(orrery_gl_floor PRIVATE SDL2::SDL2 PkgConfig::EPOXY)
   target_include_directories(orrery_gl_floor PRIVATE ${CMAKE_SOURCE_DIR}/src)
 endif()
+
+# The interface's own tests (tests/interface) need the interface the hosts share.
+if(TARGET orrery_interface_tests AND TARGET orrery_interface)
+  target_link_libraries(orrery_interface_tests PRIVATE orrery_interface)
+endif()

@@ -374,25 +374,48 @@ bool under(const Object& o, glm::vec2 point) {
   const Widget& w = *o.widget;
   return w.opacity > 0.05f && w.clip.contains(point) && w.rect.contains(point);
 }
+
+// Where the objects a reader can reach begin, back to front: at the front-most modal card, or
+// at the first object when none shows.
+std::size_t reachFrom(const std::vector<Object*>& objects) {
+  for (std::size_t i = objects.size(); i-- > 0;) {
+    if (isModal(*objects[i]->widget)) return i;
+  }
+  return 0;
+}
 }  // namespace
+
+bool isModal(const Widget& w) {
+  return w.style == "card" && w.opacity > 0.05f && !w.clip.empty();
+}
+
+Object* frontModal(const World& world) {
+  const auto objects = interfaceObjects(world);
+  const std::size_t from = reachFrom(objects);
+  return from < objects.size() && isModal(*objects[from]->widget) ? objects[from] : nullptr;
+}
 
 Object* interfaceHit(const World& world, glm::vec2 point) {
   const auto objects = interfaceObjects(world);
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    Object& o = **it;
+  const std::size_t from = reachFrom(objects);
+  for (std::size_t i = objects.size(); i-- > from;) {
+    Object& o = *objects[i];
     if (!under(o, point)) continue;
     if (o.button) return &o;
     if (o.widget->blocks && !textOnly(o.widget->style)) return &o;
   }
+  // Outside a modal card a press stops on the card: what it stands over is out of reach.
+  if (from < objects.size() && isModal(*objects[from]->widget)) return objects[from];
   return nullptr;
 }
 
 Object* scrollViewAt(const World& world, glm::vec2 point) {
   const auto objects = interfaceObjects(world);
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    Object& o = **it;
-    if (under(o, point) && o.widget->placement(world.screenSize().y > world.screenSize().x).scroll)
-      return &o;
+  const bool portrait = world.screenSize().y > world.screenSize().x;
+  const std::size_t from = reachFrom(objects);
+  for (std::size_t i = objects.size(); i-- > from;) {
+    Object& o = *objects[i];
+    if (under(o, point) && o.widget->placement(portrait).scroll) return &o;
   }
   return nullptr;
 }

@@ -36,9 +36,16 @@ void layoutInterface(World& world, TextMeasure& measure);
 // The shown interface objects in drawing order, back to front, as the last layout left them.
 std::vector<Object*> interfaceObjects(const World& world);
 
+// A modal card (style "card"): while one shows, only it and what lies in front of it take
+// presses, hovering, scrolling and the keyboard's focus; what it stands over is dimmed.
+bool isModal(const Widget& w);
+// The front-most modal card shown, or nullptr.
+Object* frontModal(const World& world);
+
 // What a press at `point` lands on among the interface objects: the front-most shown control
 // under it, or the front-most blocking widget (a panel) that covers it; nullptr where the
-// interface leaves the models free.
+// interface leaves the models free. While a modal card shows, nothing behind it is reached: a
+// press outside it and what lies in front of it lands on the card.
 Object* interfaceHit(const World& world, glm::vec2 point);
 
 // The front-most scroll view under `point`, for wheels and drags.

@@ -23,21 +23,77 @@ bool cardShowing(const platform::HouseAds* ads) {
   return ads && ads->showing();
 }
 
-// The controls a reader can reach now, in reading order (the layout's drawing order), front
-// panels' controls only when a modal covers the rest.
+bool portraitScreen(const engine::World& world) {
+  return world.screenSize().y > world.screenSize().x;
+}
+
+// The scroll view a control scrolls with, if any.
+engine::Object* scrollViewOf(const engine::Object& o, bool portrait) {
+  for (engine::Object* a = o.parent(); a; a = a->parent()) {
+    if (a->widget && a->widget->placement(portrait).scroll) return a;
+  }
+  return nullptr;
+}
+
+bool within(const engine::Object* inner, const engine::Object& outer) {
+  for (; inner; inner = inner->parent()) {
+    if (inner == &outer) return true;
+  }
+  return false;
+}
+
+glm::vec2 centreOf(const engine::Rect& r) {
+  return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+// A scroll view the reader can reach: what a press in the middle of its window lands on is the
+// view, something in it, or the panel that holds it, not a panel or modal card in front.
+bool viewReachable(const engine::World& world, const engine::Object& view) {
+  const engine::Rect& window = view.widget->clip;
+  if (window.empty() || view.widget->opacity < 0.05f) return false;
+  const engine::Object* hit = engine::interfaceHit(world, centreOf(window));
+  return hit && (within(hit, view) || within(&view, *hit));
+}
+
+// The controls a reader can reach now, in reading order (the layout's drawing order): the
+// controls nothing covers (only those of a modal card and what lies in front of it while one
+// shows), and those scrolled out of a reachable view's window, which focusing brings back.
 std::vector<engine::Object*> reachable(const engine::World& world) {
   std::vector<engine::Object*> out;
   const glm::vec2 screen = world.screenSize();
+  const bool portrait = portraitScreen(world);
   for (engine::Object* o : engine::interfaceObjects(world)) {
     const engine::Widget& w = *o->widget;
-    if (!o->button || w.opacity < 0.05f || w.clip.empty()) continue;
-    const glm::vec2 c(w.rect.x + w.rect.w * 0.5f, w.rect.y + w.rect.h * 0.5f);
+    if (!o->button || w.opacity < 0.05f) continue;
+    const glm::vec2 c = centreOf(w.rect);
+    if (const engine::Object* view = scrollViewOf(*o, portrait);
+        view && !view->widget->clip.contains(c)) {
+      if (viewReachable(world, *view)) out.push_back(o);
+      continue;
+    }
+    if (w.clip.empty()) continue;
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) continue;
     // Only what a press at its centre would reach: nothing covers it.
     if (engine::interfaceHit(world, c) != o) continue;
     out.push_back(o);
   }
   return out;
+}
+
+// Scrolls the view a control lies in until the whole control shows in its window (its top,
+// when it is taller than the window).
+void scrollIntoView(const engine::Object& o, bool portrait) {
+  engine::Object* view = scrollViewOf(o, portrait);
+  if (!view) return;
+  const engine::Rect& window = view->widget->clip;
+  const engine::Rect& r = o.widget->rect;
+  const float margin = std::min(8.0f * view->widget->scale, window.h * 0.1f);
+  // Positive: the content moves up, bringing a control below the window into it.
+  if (r.top() > window.top() || r.h > window.h) {
+    engine::scrollBy(*view, window.top() - r.top() - margin);
+  } else if (r.y < window.y) {
+    engine::scrollBy(*view, window.y - r.y + margin);
+  }
 }
 
 }  // namespace
@@ -60,7 +116,10 @@ void InterfaceInput::pointerMove(engine::World& world, glm::vec2 at) {
   delta_ += at - pointer_;
   pointer_ = at;
   if (held_) moved_ = std::max(moved_, glm::distance(at, downAt_));
-  if (cardShowing(ads_)) return;
+  if (cardShowing(ads_)) {
+    hovered_.reset();
+    return;
+  }
   if (held_ && !modelPress_) {
     if (engine::Object* view = scrollView_.get(); view && moved_ > kTapSlop) {
       scrolling_ = true;
@@ -75,6 +134,8 @@ void InterfaceInput::pointerMove(engine::World& world, glm::vec2 at) {
 
 void InterfaceInput::pointerUp(engine::World& world, glm::vec2 at) {
   pointer_ = at;
+  // A release far from where the press began is a slide, moves between them or not.
+  if (held_) moved_ = std::max(moved_, glm::distance(at, downAt_));
   if (cardShowing(ads_) && held_) {
     if (card_.closeShown && card_.close.contains(at)) {
       ads_->close();
@@ -149,12 +210,20 @@ void InterfaceInput::key(engine::World& world, Key k, bool shift) {
       std::ptrdiff_t i = it == controls.end() ? (shift ? 0 : -1) : it - controls.begin();
       const auto n = static_cast<std::ptrdiff_t>(controls.size());
       i = shift ? (i - 1 + n) % n : (i + 1) % n;
-      focused_ = refTo(controls[static_cast<std::size_t>(i)]);
+      engine::Object* next = controls[static_cast<std::size_t>(i)];
+      scrollIntoView(*next, portraitScreen(world));
+      focused_ = refTo(next);
       return;
     }
     case Key::Enter:
     case Key::Space:
-      if (engine::Object* f = focusedObject(world)) toPress_.push_back(refTo(f));
+      // Not a control a modal card has come over since it took the focus.
+      if (engine::Object* f = focusedObject(world)) {
+        const auto controls = reachable(world);
+        if (std::find(controls.begin(), controls.end(), f) != controls.end()) {
+          toPress_.push_back(refTo(f));
+        }
+      }
       return;
     default:
       break;
@@ -162,8 +231,12 @@ void InterfaceInput::key(engine::World& world, Key k, bool shift) {
   // Keys that scroll the text under the pointer, or the only one on screen.
   engine::Object* view = engine::scrollViewAt(world, pointer_);
   if (!view) {
+    // Only in front of a modal card, while one shows.
+    const engine::Object* modal = engine::frontModal(world);
+    bool reached = modal == nullptr;
     for (engine::Object* o : engine::interfaceObjects(world)) {
-      if (o->widget->scrollRoom > 0.0f) view = o;
+      reached = reached || o == modal;
+      if (reached && o->widget->scrollRoom > 0.0f) view = o;
     }
   }
   if (!view) return;

@@ -173,7 +173,7 @@ const Kind kKinds[] = {
            "ui": {"anchor": "bottom-right", "size": [200, 60], "offset": [-40, 40], "style": "button"}},
           {"name": "Nothing", "active": false},
           {"name": "Cover", "ui": {"anchor": "center", "size": [300, 100], "style": "panel"}},
-          {"name": "Reading", "ui": {"anchor": "bottom-right", "size": [400, 300], "style": "card"},
+          {"name": "Reading", "ui": {"anchor": "bottom-right", "size": [400, 300], "style": "reading"},
            "children": [{"name": "Close", "text": "x", "button": ["/Shut:Settings.Cross"],
              "ui": {"anchor": "top-left", "size": [52, 52], "offset": [10, -10], "style": "round"}}]},
           {"name": "Sheet", "active": false, "children": [

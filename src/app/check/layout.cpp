@@ -130,7 +130,8 @@ class LayoutCheck {
   // was shown at the start, for a state a press led to. There a control the press brought up
   // must be free; a panel the press opened may cover the controls that were there before it
   // (a reading panel over the main panel on a narrow screen), which is what opening it is
-  // for, and those were judged at the start.
+  // for, and those were judged at the start. A control a press brought up behind a modal card
+  // is reached once the card closes.
   void inspect(const Scene& s, const Shape& shape, const std::string& state,
                const std::set<std::string>* before, std::vector<Covered>* covered) {
     engine::World& world = driver_->world();
@@ -159,7 +160,7 @@ class LayoutCheck {
                                cover->path() + " at its centre";
       if (covered) {
         covered->push_back({o->path(), cover->path(), what});
-      } else if (!before->count(o->path())) {
+      } else if (!before->count(o->path()) && !engine::isModal(*cover->widget)) {
         report(s, *o, shape, "under", state + ": is under " + cover->path() + " at its centre");
       }
     }
