@@ -231,6 +231,8 @@ struct Layout {
       w.contentHeight = std::max(textHeight(o, inner.w), stackHeight(o, p, inner.w));
       const float room = std::max(0.0f, w.contentHeight - inner.h);
       w.scrollRoom = room;
+      // Shown again, a text is read from its beginning.
+      if (!w.laidOutBefore) w.scrollOffset = 0.0f;
       w.scrollOffset = std::clamp(w.scrollOffset, 0.0f, room);
       shift = w.scrollOffset;
     } else {
@@ -334,7 +336,10 @@ struct Layout {
 };
 
 void forget(Object& o) {
-  if (o.widget) o.widget->laidOut = false;
+  if (o.widget) {
+    o.widget->laidOutBefore = o.widget->laidOut;
+    o.widget->laidOut = false;
+  }
   for (const auto& c : o.children()) forget(*c);
 }
 

@@ -58,6 +58,7 @@ struct Widget {
   Rect rect;  // where it is drawn, after animation
   Rect clip;  // what of it shows (scroll views clip their content)
   bool laidOut = false;
+  bool laidOutBefore = false;  // by the layout before: a panel shown again starts at its top
   float opacity = 1.0f;
   float scale = 1.0f;          // screen pixels per reference pixel
   float contentHeight = 0.0f;  // scroll views: the height of what they hold, pixels

@@ -275,4 +275,19 @@ TEST(Modal, TakesHoveringTabAndTheWheelFromWhatItStandsOver) {
   EXPECT_GT(s.at("/Canvas/List").widget->scrollOffset, 0.0f) << "once the card is gone it does";
 }
 
+TEST(Layout, AListShownAgainStartsAtItsTopAndOneStillShownKeepsItsPlace) {
+  Screen s;
+  engine::Widget& list = *s.at("/Canvas/List").widget;
+  for (int i = 0; i < 7; ++i) s.key(Key::Tab);
+  const float scrolled = list.scrollOffset;
+  ASSERT_GT(scrolled, 0.0f);
+  s.frame();
+  EXPECT_EQ(list.scrollOffset, scrolled);
+  s.at("/Canvas/List").setActive(false);
+  s.frame();
+  s.at("/Canvas/List").setActive(true);
+  s.frame();
+  EXPECT_EQ(list.scrollOffset, 0.0f);
+}
+
 }  // namespace
