@@ -233,6 +233,13 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   const bool hasPicture =
       !icon.empty() ? false : (!isStyleImage(picture) && r_.hasPicture(picture));
   const std::string& style = w.style;
+  // A control shows only its icon where it is round or an icon alone.
+  const bool iconOnly = control && (style == "round" || style == "icon");
+  // Cut off where its view's window ends (a list's row scrolled half out), shape and all.
+  const bool cut = !w.clip.empty() &&
+                   (w.clip.x > w.rect.x + 0.5f || w.clip.y > w.rect.y + 0.5f ||
+                    w.clip.right() < w.rect.right() - 0.5f || w.clip.top() < w.rect.top() - 0.5f);
+  if (cut) r_.pushClip(rf(w.clip));
 
   if (style == "dim") {
     r_.panel(rect, 0.0f, Color{0.0f, 0.0f, 0.02f, 0.45f}, kClear, 0.0f, 0.0f);
@@ -294,7 +301,13 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     }
   } else if (!icon.empty() && r_.hasIcon(icon)) {
     const Color ic = style == "primary" ? hex(0x061226) : (icon == "star" ? kAmber : kAccent);
-    if (hasText && style != "tile") {
+    if (iconOnly) {
+      // In the middle of the whole control, whatever room its padding keeps for a text.
+      const float side = std::min(rect.w, rect.h) * 0.5f;
+      r_.icon(icon,
+              RectF{rect.x + (rect.w - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side},
+              ic);
+    } else if (hasText && style != "tile") {
       const float side = std::min(inner.h, 26.0f * s);
       r_.icon(icon, RectF{inner.x, inner.y + (inner.h - side) * 0.5f, side, side}, ic);
       inner.x += side + 12.0f * s;
@@ -323,7 +336,7 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     r_.text(b, inner.x, rect.y + std::max(strip - pad, b.height), lookOf(style).color, kClear,
             0.0f);
     if (w.clip.w > 0.0f) r_.popClip();
-  } else if (hasText && !(control && (style == "round" || style == "icon"))) {
+  } else if (hasText && !iconOnly) {
     if (w.clip.w > 0.0f) r_.pushClip(rf(w.clip));
     drawText(o, inner, 1.0f);
     if (w.clip.w > 0.0f) r_.popClip();
@@ -345,6 +358,7 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     const float radius = style == "round" ? ring.h * 0.5f : std::min(ring.h * 0.5f, 18.0f * s);
     r_.panel(ring, radius, kClear, kAccent, 2.5f * s, 0.0f);
   }
+  if (cut) r_.popClip();
   r_.setOpacity(1.0f);
 }
 
