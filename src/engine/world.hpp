@@ -51,6 +51,8 @@ class World {
   std::vector<Object*> addToScene(const SceneDesc& objects);
   // Asks for the scene to be replaced at the end of the current frame.
   void loadScene(std::string_view name);
+  // The scene asked for in this frame, until the frame ends (empty: none).
+  std::string pendingLoad() const { return pendingLoad_.value_or(std::string()); }
   // Marks an object to survive scene loads. Only whole trees survive: an object that is not a
   // root becomes one (its path "/NAME"), at once or, when asked during a walk of the tree (a
   // creation step), as soon as that walk ends.

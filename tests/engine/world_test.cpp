@@ -114,10 +114,12 @@ TEST_F(WorldTest, ALoadTakesEffectAtTheEndOfTheFrameAndLaterStepsActOnTheOldScen
   world.callByName(probe(), "LoadThenShowA");
   engine::Ref<engine::Object> a(world.findPath("/Host/A")->shared_from_this());
   EXPECT_EQ(world.sceneName(), "Main");
+  EXPECT_EQ(world.pendingLoad(), "Other") << "a host sees where the reader is going";
   EXPECT_TRUE(a.get() && a.get()->active())
       << "the show after the load request acts on the old scene";
   world.endFrame();
   EXPECT_EQ(world.sceneName(), "Other");
+  EXPECT_EQ(world.pendingLoad(), "");
   EXPECT_EQ(a.get(), nullptr) << "the old scene is gone, and its objects with it";
   EXPECT_NE(world.findPath("/Elsewhere"), nullptr);
 }
@@ -129,6 +131,7 @@ TEST_F(WorldTest, ALoadOfAMissingSceneLeavesTheCurrentOneWhole) {
   EXPECT_EQ(world.sceneName(), "Main");
   EXPECT_NE(world.findPath("/Host/D"), nullptr);
   EXPECT_EQ(recorder.log.back(), "load-failed Nowhere");
+  EXPECT_EQ(world.pendingLoad(), "") << "a failed load is not pending any more";
 }
 
 TEST_F(WorldTest, ADelayedCallRunsAfterItsDelayAndIsDroppedByALoad) {

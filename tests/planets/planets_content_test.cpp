@@ -320,11 +320,31 @@ TEST(PlanetsContent, TheInteriorScreenIsReachedFromThePlanetsPanelAndLeavesForTh
   for (const auto& c : r.last("controls")["controls"]) {
     const std::string path = c["path"];
     EXPECT_NE(path, "/Canvas/planetPanel/Inside") << "only the planets screen links inside";
+    if (path == "/Canvas/Back") {
+      EXPECT_EQ(c["targets"], Json::array({"SceneLink.Open"}));
+      EXPECT_EQ(c["shown"], true);
+      continue;
+    }
     for (const auto& t : c["targets"]) {
       EXPECT_EQ(t.get<std::string>().rfind("PlanetInside.", 0), 0u) << path << " calls " << t;
     }
   }
   EXPECT_EQ(r.last("scene")["scene"], "MainMenuFinal");
+}
+
+// The way out on screen: the control at the top left goes back to the planets screen, from the
+// main panel and from an open body and page alike, without an interstitial.
+TEST(PlanetsContent, TheInteriorScreensBackControlReturnsToThePlanets) {
+  for (const std::string opened :
+       {"", "click /Canvas/planetPanel/Saturn\nclick /Canvas/Saturn/saturnPanel/Facts\n"}) {
+    SCOPED_TRACE(opened);
+    const auto r = run("start PlanetInside\nadd ad_manager\nframe\n" + opened +
+                       "events\nclick /Canvas/Back\nevents\nscene\n");
+    EXPECT_EQ(r.last("scene")["scene"], "PlanetsFull");
+    EXPECT_EQ(r.printed("events")[1]["events"],
+              (Json::array({{{"e", "load"}, {"scene", "PlanetsFull"}},
+                            {{"e", "loaded"}, {"scene", "PlanetsFull"}}})));
+  }
 }
 
 TEST(PlanetsContent, PlanetInsideTiesTheModelsToThePanels) {

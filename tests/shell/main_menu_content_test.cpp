@@ -1,6 +1,10 @@
 // The shipped main menu, driven through its own controls as a reader would use them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
+#include <map>
+
 #include "shell_support.hpp"
 
 namespace {
@@ -119,6 +123,73 @@ TEST(MainMenuContent, TheBackKeyAsksBeforeQuitting) {
   EXPECT_EQ(menuState(states[0]), "FFFTTTF");
   EXPECT_EQ(menuState(states[1]), "FFFFTTT");
   EXPECT_EQ(kinds(eventsAt(r, 1)), (std::vector<std::string>{"cancel-quit", "quit"}));
+}
+
+struct Rect {
+  float x, y, w, h;
+  bool meets(const Rect& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+  bool holds(const Rect& o) const {
+    return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
+  }
+};
+
+std::map<std::string, Rect> rectsOf(const Json& layout) {
+  std::map<std::string, Rect> out;
+  for (const auto& o : layout["layout"]) {
+    const auto& r = o["rect"];
+    out[o["path"]] = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+  }
+  return out;
+}
+
+// On a desktop's 16:9 and 4:3 screens and on a phone, the menu's own pieces (title, tagline,
+// card, buttons) stand clear of each other, the explore card holds its tiles whole and stands
+// clear of the title, the tagline and the corner buttons, and the slim row of topics fits.
+TEST(MainMenuContent, NothingOverlapsAndTheExploreCardHoldsItsTilesOnEveryScreen) {
+  for (const auto* screen : {"1280 720", "720 1280", "800 600", "1920 1080"}) {
+    SCOPED_TRACE(screen);
+    const auto r = drive(std::string("screen ") + screen +
+                         "\nstart MainMenuFinal\nwait 1\nlayout\n"
+                         "click /Canvas/exploreMainButton\nwait 1\nlayout\n"
+                         "click /Canvas/explorePanel/Cross\nwait 1\nlayout\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.printed("layout").size(), 3u);
+    const auto menuRects = rectsOf(r.printed("layout")[0]);
+    for (auto a = menuRects.begin(); a != menuRects.end(); ++a) {
+      for (auto b = std::next(a); b != menuRects.end(); ++b) {
+        EXPECT_FALSE(a->second.meets(b->second)) << a->first << " meets " << b->first;
+      }
+    }
+    const auto explore = rectsOf(r.printed("layout")[1]);
+    ASSERT_TRUE(explore.count("/Canvas/explorePanel"));
+    const Rect card = explore.at("/Canvas/explorePanel");
+    int tiles = 0;
+    for (const auto& [path, rect] : explore) {
+      if (path.rfind("/Canvas/explorePanel/", 0) == 0) {
+        EXPECT_TRUE(card.holds(rect)) << path << " leaves the card";
+        ++tiles;
+      }
+    }
+    EXPECT_GE(tiles, 6);
+    for (const auto* path :
+         {"/Canvas/Title", "/Canvas/Subtitle", "/Canvas/RateButton", "/Canvas/ShareButton"}) {
+      ASSERT_TRUE(explore.count(path)) << path;
+      EXPECT_FALSE(card.meets(explore.at(path))) << "the card covers " << path;
+    }
+    // The slim row that stays after the card closes lies on the screen and holds its topics.
+    const auto row = rectsOf(r.printed("layout")[2]);
+    ASSERT_TRUE(row.count("/Canvas/explorePanel2"));
+    float w = 0, h = 0;
+    std::sscanf(screen, "%f %f", &w, &h);
+    EXPECT_TRUE((Rect{0, 0, w, h}.holds(row.at("/Canvas/explorePanel2"))));
+    for (const auto& [path, rect] : row) {
+      if (path.rfind("/Canvas/explorePanel2/", 0) == 0) {
+        EXPECT_TRUE(row.at("/Canvas/explorePanel2").holds(rect)) << path << " leaves the row";
+      }
+    }
+  }
 }
 
 }  // namespace

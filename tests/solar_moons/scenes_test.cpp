@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "solar_moons/moon_rows.hpp"
@@ -199,6 +200,115 @@ TEST(MoonsScene, ATourThroughItsOwnControls) {
   const auto events = r.events();
   EXPECT_TRUE(testing_support::ofKind(events, "fault").empty());
   EXPECT_TRUE(testing_support::ofKind(events, "ignored").empty());
+}
+
+// Each family's panel holds the controls of its own planet's moons and featured moons, and of
+// no other: Titan is Saturn's, whatever family operation its reading rows were written beside.
+TEST(MoonsScene, EachFamilyPanelHoldsOnlyItsPlanetsMoons) {
+  const std::map<std::string, std::set<std::string>> families = {
+      {"earthMoons",
+       {"ChandaMoon", "MoonInDepth", "MoonFacts", "MoonFaqs", "MoonMisConcept", "MoonTenThings",
+        "MoonTrivia"}},
+      {"marsMoons", {"MarsDeimios", "MarsPhobosMoon"}},
+      {"jupiterMoons",
+       {"jupiterCalsto", "jupterEurpa", "jupterGenmod", "juptrIo", "EuropaInDepth", "EuropaFacts",
+        "EuropaFaqs", "EuropaTenThings"}},
+      {"saturnMoons",
+       {"SatrnDionee", "SatrnEnclds", "SatrnEphimtus", "SatrnHln", "SatrnHyperione", "SatrnIpetus",
+        "SatrnJanuse", "SatrnMimase", "SatrnPandre", "EnceladusInDepth", "EnceladusFacts",
+        "EnceladusFlyBy", "EnceladusDecades", "TitanOverView", "TitanInDepth", "TitanFacts"}},
+      {"uranusMoons",
+       {"UrnsAreale", "UrnsMirandae", "UrnsOberone", "urnsTitaniae", "UrnsUmbriale"}},
+      {"neptuneMoons", {"NeptuneProteuse", "NeptuneTritone"}},
+      {"plutoMoons", {"PlutoCharoone"}},
+      {"haumeaMoons", {"HaumeaIakae", "HaumeaNamekae"}},
+      {"erisMoons", {"erisDysnomiae"}},
+  };
+  const auto r = drive("start MoonsAll\ncontrols\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::map<std::string, std::set<std::string>> found;
+  for (const auto& c : r.last("controls")["controls"]) {
+    const std::string path = c["path"];
+    for (const auto& [group, ops] : families) {
+      if (path.rfind("/Canvas/" + group + "/", 0) != 0) continue;
+      for (const auto& t : c["targets"]) {
+        const std::string target = t;
+        if (target != "MoonScript.CrosingMoonsPanels") found[group].insert(target.substr(11));
+      }
+    }
+  }
+  for (const auto& [group, ops] : families) EXPECT_EQ(found[group], ops) << group;
+  const auto state = drive("start MoonsAll\nstate MoonScript\n");
+  EXPECT_EQ(state.last("state")["slots"]["titanMainPanel"], true);
+}
+
+// Titan's rows close the families before they open its page, so that its page stands alone
+// and closing it leaves the screen whole, with its topic control.
+TEST(MoonsScene, TitansPagesOpenFromSaturnsFamilyAndCloseToTheMainPanel) {
+  const auto r = drive(enter("MoonsAll") +
+                       "frame 30\n"
+                       "click /Canvas/moonPanel/Families/Saturn\n"
+                       "events\n"
+                       "click /Canvas/saturnMoons/TitanReading/InDepth\n"
+                       "state MoonScript\n"
+                       "click /Canvas/titanInDepthPanel/Close\n"
+                       "state MoonScript\n"
+                       "events\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto states = r.printed("state");
+  ASSERT_EQ(states.size(), 2u);
+  const auto open = shownSlots(states[0]);
+  EXPECT_TRUE(open.count("titanInDepthPanel"));
+  for (const auto* group : {"saturnMoons", "uranusMoons"}) EXPECT_FALSE(open.count(group)) << group;
+  const auto closed = shownSlots(states[1]);
+  EXPECT_FALSE(closed.count("titanInDepthPanel"));
+  for (const auto* slot : {"moonPanel", "sceneChangButn", "moonThreeDbutton", "moonPicButton"}) {
+    EXPECT_TRUE(closed.count(slot)) << slot;
+  }
+  // A reading row is no move between screens: the ad trigger stays quiet.
+  EXPECT_TRUE(testing_support::ofKind(r.printed("events").back()["events"], "ad").empty());
+}
+
+// A family's moons stand right under its title, in view as the panel opens, whatever the
+// length of the family's text (which follows them, scrolled to).
+TEST(MoonsScene, AFamilysMoonsStandUnderItsTitleOnEveryScreen) {
+  const std::vector<std::pair<std::string, std::string>> families = {
+      {"Earth", "earthMoons"},   {"Mars", "marsMoons"},     {"Jupiter", "jupiterMoons"},
+      {"Saturn", "saturnMoons"}, {"Uranus", "uranusMoons"}, {"Neptune", "neptuneMoons"},
+      {"Pluto", "plutoMoons"},   {"Haumea", "haumeaMoons"}, {"Eris", "erisMoons"}};
+  for (const auto* screen : {"1280 720", "720 1280", "800 600"}) {
+    std::string script = std::string("screen ") + screen + "\n";
+    for (const auto& [button, group] : families) {
+      script += "start MoonsAll\nwait 1\nclick /Canvas/moonPanel/Families/" + button +
+                "\nwait 1\nlayout\n";
+    }
+    const auto r = drive(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto& layouts = r.printed("layout");
+    ASSERT_EQ(layouts.size(), families.size());
+    for (size_t i = 0; i < families.size(); ++i) {
+      const std::string group = "/Canvas/" + families[i].second;
+      SCOPED_TRACE(std::string(screen) + " " + group);
+      std::map<std::string, Json> rects;
+      for (const auto& o : layouts[i]["layout"]) rects[o["path"]] = o;
+      ASSERT_TRUE(rects.count(group) && rects.count(group + "/Title") &&
+                  rects.count(group + "/Moons"));
+      const auto& panel = rects[group]["clip"];
+      const auto& title = rects[group + "/Title"]["rect"];
+      const auto& moons = rects[group + "/Moons"]["rect"];
+      const float gap = title[1].get<float>() - (moons[1].get<float>() + moons[3].get<float>());
+      EXPECT_GE(gap, 0.f);
+      EXPECT_LE(gap, 24.f);
+      for (const auto& [path, o] : rects) {
+        if (path.rfind(group + "/Moons/", 0) != 0) continue;
+        const auto& b = o["rect"];
+        EXPECT_GE(b[1].get<float>(), panel[1].get<float>()) << path;
+        EXPECT_LE(b[1].get<float>() + b[3].get<float>(),
+                  panel[1].get<float>() + panel[3].get<float>())
+            << path;
+      }
+    }
+  }
 }
 
 TEST(MoonsScene, BackKeyFromAReadingPanelReturnsToTheMenu) {

@@ -253,7 +253,10 @@ class WindowHost : public drive::Host {
     platform::loadCardTexts(cards, (options_.content / "cards").string());
     ads_ = std::make_unique<platform::HouseAds>(
         std::move(cards), [this] { return clock_; }, options_.ads);
-    auto scene = [this] { return driver_ ? driver_->world().sceneName() : std::string(); };
+    auto scene = [this] {
+      if (!driver_) return platform::ReaderAt{};
+      return platform::ReaderAt{driver_->world().sceneName(), driver_->world().pendingLoad()};
+    };
     primary_ = std::make_unique<platform::HousePrimary>(*ads_, scene);
     secondary_ = std::make_unique<platform::HouseSecondary>(*ads_, scene);
     return true;

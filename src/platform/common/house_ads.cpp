@@ -8,16 +8,17 @@ namespace platform {
 std::vector<HouseCard> houseCards() {
   return {
       {"solar-system", "SolarSystem", "topic-solar-system", "The solar system",
-       "See every planet on its orbit, placed where it is today."},
+       "See every planet on its orbit, placed where it is today.", ""},
       {"planets", "PlanetsFull", "topic-planets", "The planets",
-       "Spin all nine worlds and look inside them."},
+       "Spin all nine worlds and look inside them.", "PlanetInside"},
       {"moons", "MoonsAll", "topic-moons", "The moons",
-       "Meet the ice worlds, volcano moons and hidden oceans."},
+       "Meet the ice worlds, volcano moons and hidden oceans.", ""},
       {"small-bodies", "smallBodiesF", "topic-small-bodies", "Small bodies",
-       "Comets, asteroids and dwarf planets are waiting."},
+       "Comets, asteroids and dwarf planets are waiting.", ""},
       {"regions", "RegionMainMesket", "topic-regions", "Beyond the planets",
-       "Travel out to the Kuiper belt and the Oort cloud."},
-      {"sun", "StarScene", "topic-sun", "The Sun", "Look inside the star that lights them all."},
+       "Travel out to the Kuiper belt and the Oort cloud.", ""},
+      {"sun", "StarScene", "topic-sun", "The Sun", "Look inside the star that lights them all.",
+       "stars"},
   };
 }
 
@@ -49,16 +50,18 @@ bool HouseAds::ready() const {
   return now - requestedAt_ >= timing_.loadDelay && now - lastShown_ >= timing_.interval;
 }
 
-bool HouseAds::show(const std::string& currentScene) {
+bool HouseAds::show(const ReaderAt& at) {
   if (!ready()) return false;
-  // The next card in turn whose topic is not the screen the reader is on.
-  for (std::size_t i = 0; i < cards_.size(); ++i) {
+  // The next card in turn that is about another topic than the one the reader is on or has
+  // just chosen; with no such card, none shows.
+  std::size_t found = cards_.size();
+  for (std::size_t i = 0; i < cards_.size() && found == cards_.size(); ++i) {
     const std::size_t k = (next_ + i) % cards_.size();
-    if (cards_[k].scene == currentScene && cards_.size() > 1) continue;
-    current_ = k;
-    next_ = (k + 1) % cards_.size();
-    break;
+    if (!cards_[k].about(at.shown) && !cards_[k].about(at.loading)) found = k;
   }
+  if (found == cards_.size()) return false;
+  current_ = found;
+  next_ = (found + 1) % cards_.size();
   showing_ = true;
   shownAt_ = clock_();
   lastShown_ = shownAt_;

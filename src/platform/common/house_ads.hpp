@@ -18,6 +18,20 @@ struct HouseCard {
   std::string picture;  // "topic-planets"
   std::string title;    // "The planets"
   std::string text;     // one inviting sentence
+  std::string inner;    // the topic's second screen, reached from the first ("PlanetInside")
+
+  // Whether the card is about the screen `name` (the one it invites to, or its second one).
+  bool about(const std::string& name) const {
+    return !name.empty() && (name == scene || name == inner);
+  }
+};
+
+// Where the reader is when a card is asked for: a move between screens fires the ad trigger
+// right after it asks for the next scene, so the scene on screen is the one being left and
+// `loading` the one the reader has just chosen.
+struct ReaderAt {
+  std::string shown;
+  std::string loading;
 };
 
 // The six topics of the app, with a plain sentence each; `loadCardTexts` replaces the sentences
@@ -41,8 +55,9 @@ class HouseAds {
   // What the clients ask.
   void request();
   bool ready() const;
-  // Shows the next card, skipping the topic of `currentScene`. False when none is ready.
-  bool show(const std::string& currentScene);
+  // Shows the next card in turn that is about neither the screen shown nor the one being
+  // loaded. False when none is ready.
+  bool show(const ReaderAt& at);
   void showBanner() { banner_ = true; }
 
   // What the window asks.
@@ -69,35 +84,33 @@ class HouseAds {
 
 class HousePrimary : public engine::AdPrimaryClient {
  public:
-  HousePrimary(HouseAds& ads, std::function<std::string()> currentScene)
-      : ads_(ads), currentScene_(std::move(currentScene)) {}
+  HousePrimary(HouseAds& ads, std::function<ReaderAt()> at) : ads_(ads), at_(std::move(at)) {}
   void initialize(const std::string&, const std::string&) override {}
   void loadInterstitial() override { ads_.request(); }
   bool isInterstitialReady() override { return ads_.ready(); }
-  void showInterstitial() override { ads_.show(currentScene_()); }
+  void showInterstitial() override { ads_.show(at_()); }
   void showBanner(int, int, const std::string&, int, const std::string&) override {
     ads_.showBanner();
   }
 
  private:
   HouseAds& ads_;
-  std::function<std::string()> currentScene_;
+  std::function<ReaderAt()> at_;
 };
 
 // The secondary client has its cards at every location.
 class HouseSecondary : public engine::AdSecondaryClient {
  public:
-  HouseSecondary(HouseAds& ads, std::function<std::string()> currentScene)
-      : ads_(ads), currentScene_(std::move(currentScene)) {}
+  HouseSecondary(HouseAds& ads, std::function<ReaderAt()> at) : ads_(ads), at_(std::move(at)) {}
   bool hasInterstitial(const std::string&) override {
     if (!ads_.ready()) ads_.request();
     return ads_.ready();
   }
-  void showInterstitial(const std::string&) override { ads_.show(currentScene_()); }
+  void showInterstitial(const std::string&) override { ads_.show(at_()); }
 
  private:
   HouseAds& ads_;
-  std::function<std::string()> currentScene_;
+  std::function<ReaderAt()> at_;
 };
 
 }  // namespace platform

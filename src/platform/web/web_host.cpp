@@ -93,10 +93,13 @@ bool WebHost::open(std::string& error) {
   application_ = std::make_unique<WebApplication>(options_.packageId);
   bridge_ = std::make_unique<WebBridge>();
   auto cards = houseCards();
-  loadCardTexts(cards, (options_.content / "texts" / "cards").string());
+  loadCardTexts(cards, (options_.content / "cards").string());
   ads_ = std::make_unique<HouseAds>(
       std::move(cards), [this] { return clock_; }, orrery_page_ads() != 0);
-  auto scene = [this] { return driver_ ? driver_->world().sceneName() : std::string(); };
+  auto scene = [this] {
+    if (!driver_) return ReaderAt{};
+    return ReaderAt{driver_->world().sceneName(), driver_->world().pendingLoad()};
+  };
   primary_ = std::make_unique<HousePrimary>(*ads_, scene);
   secondary_ = std::make_unique<HouseSecondary>(*ads_, scene);
 
