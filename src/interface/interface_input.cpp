@@ -186,7 +186,8 @@ engine::Object* InterfaceInput::focusedObject(engine::World& world) const {
   return f;
 }
 
-void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touches) {
+void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touches,
+                          float frameTime) {
   engine::Input& in = world.input();
   if (back_) {
     in.backDown = true;
@@ -203,6 +204,16 @@ void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touc
     touches.assign(pinch_.begin() + static_cast<std::ptrdiff_t>(from),
                    pinch_.begin() + static_cast<std::ptrdiff_t>(from + 2));
     --pinchFrames_;
+    if (pinchFrames_ == 0 && frameTime > 0.0f) {
+      engine::Touch& moving = touches[1];
+      float k = kPinchFrameTime / frameTime;
+      // Fingers brought together stop short of each other (a frame under 5 ms would cross them).
+      const float gap = moving.position.x - moving.delta.x - touches[0].position.x;
+      if (moving.delta.x < 0.0f) k = std::min(k, 0.9f * gap / -moving.delta.x);
+      const glm::vec2 travel = moving.delta * (k - 1.0f);
+      moving.position += travel;
+      moving.delta += travel;
+    }
     // The host holds the pointer for these frames, so the fingers do not press a model.
     in.pointerHeld = true;
     in.pointerDown = false;
