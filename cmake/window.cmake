@@ -37,3 +37,8 @@ if(TARGET orrery_render)
   target_link_libraries(orrery_gl_floor PRIVATE SDL2::SDL2 PkgConfig::EPOXY)
   target_include_directories(orrery_gl_floor PRIVATE ${CMAKE_SOURCE_DIR}/src)
 endif()
+
+# The window's tests reach the interface's input, which every host with a screen shares.
+if(TARGET orrery_window_tests AND TARGET orrery_interface)
+  target_link_libraries(orrery_window_tests PRIVATE orrery_interface)
+endif()

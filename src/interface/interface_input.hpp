@@ -44,7 +44,7 @@ class InterfaceInput {
   void fill(engine::World& world, std::vector<engine::Touch>& touches, float frameTime = 0.0f);
   // The zoom behaviours scale a finger's travel by the frame's time; a made-up pinch moves its
   // finger as far as it would in a frame this long, divided by the frame's own time.
-  static constexpr float kPinchFrameTime = 0.05f;
+  static constexpr float kPinchFrameTime = 0.01f;
   // Inside the frame: the controls pressed since the last one.
   void pressControls(engine::World& world);
   // The house card's controls, while a card shows.
