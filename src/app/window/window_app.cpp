@@ -322,7 +322,9 @@ class WindowHost : public drive::Host {
     // rests once nothing has moved for a few frames.
     if (paced_) {
       const std::uint64_t shows = digest(world);
-      const bool changed = !havePresent_ || loadPending_ || preparing || shows != drawn_;
+      const bool changed =
+          !havePresent_ || loadPending_ || preparing || exposed_ || shows != drawn_;
+      exposed_ = false;
       quietFrames_ = changed || inputs_ > 0 ? 0 : quietFrames_ + 1;
       inputs_ = 0;
       if (!changed) {
@@ -529,6 +531,10 @@ class WindowHost : public drive::Host {
         case SDL_QUIT:
           closed_ = true;
           break;
+        case SDL_WINDOWEVENT:
+          // What another window covered is drawn again, though nothing in it changed.
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+          break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
             input_.pointerDown(world, at(e.button.x, e.button.y));
@@ -661,6 +667,7 @@ class WindowHost : public drive::Host {
   std::uint64_t drawn_ = 0;  // the digest of the last frame drawn
   int quietFrames_ = 0;      // frames in a row that would have drawn the same
   int inputs_ = 0;           // the window's events since the last frame
+  bool exposed_ = false;     // the display lost what the window showed
   long framesDrawn_ = 0, rests_ = 0;
   Clock::time_point lastPaced_{};
   bool havePaced_ = false;
