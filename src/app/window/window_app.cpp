@@ -375,17 +375,27 @@ class WindowHost : public drive::Host {
     return d.value();
   }
 
-  // Holds frames to 60 a second where a swap did not wait for the display's refresh, and a
-  // frame that drew nothing to the same deadline.
+  // Holds frames to 60 a second once a swap has returned sooner than the display could have
+  // refreshed (the driver ignores the swap interval), and a frame that drew nothing always.
   void pace(bool swapped) {
-    const auto now = Clock::now();
-    if (havePaced_ && (!swapped || ms(lastPaced_, now) < kRefreshMissingMs)) {
+    auto now = Clock::now();
+    if (swapped && haveSwap_ && ms(lastSwap_, now) < kRefreshMissingMs) refreshIgnored_ = true;
+    auto paced = now;
+    if (havePaced_ && (!swapped || refreshIgnored_)) {
       const auto due = lastPaced_ + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double, std::milli>(kFramePeriodMs));
-      if (now < due) std::this_thread::sleep_until(due);
+      // Counted from the deadline, not the wake-up, so that frames do not drift slower.
+      if (now < due) {
+        std::this_thread::sleep_until(due);
+        paced = due;
+      }
     }
-    lastPaced_ = Clock::now();
+    lastPaced_ = paced;
     havePaced_ = true;
+    if (swapped) {
+      lastSwap_ = Clock::now();
+      haveSwap_ = true;
+    }
   }
 
   // After a frame: when nothing has moved for a few frames and nothing is about to, sleeps
@@ -669,8 +679,9 @@ class WindowHost : public drive::Host {
   int inputs_ = 0;           // the window's events since the last frame
   bool exposed_ = false;     // the display lost what the window showed
   long framesDrawn_ = 0, rests_ = 0;
-  Clock::time_point lastPaced_{};
-  bool havePaced_ = false;
+  Clock::time_point lastPaced_{}, lastSwap_{};
+  bool havePaced_ = false, haveSwap_ = false;
+  bool refreshIgnored_ = false;  // a swap came back sooner than a refresh
   std::vector<double> frameMs_;
   double firstFrameMs_ = -1.0, lastLoadMs_ = -1.0;
   Clock::time_point lastPresent_{}, loadFrom_{}, frameStart_{Clock::now()};
@@ -800,7 +811,7 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  // With ORRERY_TRACE_FRAMES the frames drawn each second are said.
+  // With ORRERY_TRACE_FRAMES the frames drawn are said about once a second.
   auto second = last;
   long drawnBefore = 0;
   bool rested = false;
@@ -823,9 +834,10 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
       last = Clock::now();
     }
     if (render::tracingFrames() && Clock::now() - second >= std::chrono::seconds(1)) {
-      second = Clock::now();
-      std::fprintf(stderr, "orrery: %ld frames drawn in the last second\n",
-                   host.framesDrawn() - drawnBefore);
+      const auto said = Clock::now();
+      std::fprintf(stderr, "orrery: %ld frames drawn in %.3f s\n", host.framesDrawn() - drawnBefore,
+                   std::chrono::duration<double>(said - second).count());
+      second = said;
       drawnBefore = host.framesDrawn();
     }
   }
