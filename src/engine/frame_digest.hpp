@@ -1,7 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -22,8 +23,10 @@ class Digest {
     }
   }
   template <class T>
-  requires std::is_arithmetic_v<T> || std::is_pointer_v<T> || std::is_enum_v<T>
+  requires std::is_arithmetic_v<T> || std::is_enum_v<T>
   void add(T value) { bytes(&value, sizeof value); }
+  // An object by its address (what it is, not what it holds).
+  void add(const void* object) { add(std::bit_cast<std::uintptr_t>(object)); }
   // The length first, so that "ab" + "c" and "a" + "bc" differ.
   void add(std::string_view text) {
     add(text.size());
