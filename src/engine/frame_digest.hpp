@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,7 +25,7 @@ class Digest {
   requires std::is_arithmetic_v<T> || std::is_enum_v<T>
   void add(T value) { bytes(&value, sizeof value); }
   // An object by its address (what it is, not what it holds).
-  void add(const void* object) { add(std::bit_cast<std::uintptr_t>(object)); }
+  void add(const void* object) { add(reinterpret_cast<std::uintptr_t>(object)); }
   // The length first, so that "ab" + "c" and "a" + "bc" differ.
   void add(std::string_view text) {
     add(text.size());
