@@ -42,3 +42,8 @@ endif()
 if(TARGET orrery_interface_tests AND TARGET orrery_interface)
   target_link_libraries(orrery_interface_tests PRIVATE orrery_interface)
 endif()
+
+# The window's tests reach the interface's input, which every host with a screen shares.
+if(TARGET orrery_window_tests AND TARGET orrery_interface)
+  target_link_libraries(orrery_window_tests PRIVATE orrery_interface)
+endif()

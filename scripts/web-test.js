@@ -553,9 +553,19 @@ async function main() {
     // Leaving: the back key on the menu asks, and "Yes, leave" ends the app with a word.
     await page.keyboard.press('Escape');
     if (check('the back key on the menu asks before leaving', await shown(page, '/Canvas/QuitPanel/Yes'))) {
-      await settle(page, 300);
+      // Nothing moves under the question: the page asks the browser for no frames, until the
+      // pointer comes over a control, whose light is drawn.
+      await settle(page, 500);
       const frames = () => page.evaluate(() => Module.frameTimes().frames);
+      const resting = await frames();
+      await settle(page, 2000);
+      const rested = await frames();
+      check('a still screen asks the browser for no frames', rested === resting,
+        'frames ' + resting + ' then ' + rested + ' 2 s later');
+      const yes = entry(await layout(page), '/Canvas/QuitPanel/Yes');
+      const [x, y, w, h] = yes.rect;
       const running = await frames();
+      await page.mouse.move(x + w / 2, page.viewportSize().height - (y + h / 2));
       await settle(page, 300);
       const still = await frames();
       await click(page, await layout(page), '/Canvas/QuitPanel/Yes');

@@ -1,6 +1,7 @@
 #include "engine/world.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/fault.hpp"
@@ -544,6 +545,20 @@ void World::press(Object& control) {
                       "the behaviour the control calls no longer exists");
     }
   }
+}
+
+std::optional<double> World::nextCallIn() const {
+  std::optional<double> soonest;
+  for (const auto& c : delayed_) {
+    if (!c.behaviour) continue;
+    const double in = std::max(0.0, c.due - time_);
+    if (!soonest || in < *soonest) soonest = in;
+  }
+  return soonest;
+}
+
+void World::passTime(double seconds) {
+  if (seconds > 0.0 && std::isfinite(seconds)) time_ += seconds;
 }
 
 void World::invokeLater(Behaviour& b, std::string_view name, float seconds) {

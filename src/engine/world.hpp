@@ -100,6 +100,12 @@ class World {
   void press(Object& control);
   void invokeLater(Behaviour& b, std::string_view op, float seconds);
   std::size_t pendingCalls() const { return delayed_.size(); }
+  // Seconds until the earliest delayed call falls due (0 once it is due); none without one.
+  std::optional<double> nextCallIn() const;
+  // Time passes without a frame: a host that drew nothing while nothing moved slept this long.
+  // Delayed calls fall due by it as by frames; no step runs and the next frame's time is its
+  // own.
+  void passTime(double seconds);
 
   // Finds what a press at a screen point lands on, for a host that knows more than the
   // collision shapes (controls over the models); without it the press is cast through the

@@ -166,8 +166,10 @@ void InterfaceInput::wheel(engine::World& world, glm::vec2 at, float lines) {
 void InterfaceInput::pinch(engine::World&, glm::vec2 at, float factor) {
   if (!std::isfinite(factor) || factor <= 0.0f) return;
   // Two fingers around the pointer: the first stays put, the second moves, so the pointer axes
-  // (which the first finger drives) do not turn the model under it.
-  constexpr float kSpan = 100.0f;
+  // (which the first finger drives) do not turn the model under it. They lie far apart (off the
+  // screen: only their distance counts), so that a pinch made for a short frame, whose finger
+  // travels far, does not bring them together.
+  constexpr float kSpan = 2000.0f;
   engine::Touch a{0, engine::Touch::Phase::Began, at - glm::vec2(kSpan, 0.0f), glm::vec2(0.0f)};
   engine::Touch b{1, engine::Touch::Phase::Began, at + glm::vec2(kSpan, 0.0f), glm::vec2(0.0f)};
   pinch_ = {a, b};
@@ -259,7 +261,8 @@ engine::Object* InterfaceInput::focusedObject(engine::World& world) const {
   return f;
 }
 
-void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touches) {
+void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touches,
+                          float frameTime) {
   engine::Input& in = world.input();
   if (back_) {
     in.backDown = true;
@@ -276,6 +279,16 @@ void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touc
     touches.assign(pinch_.begin() + static_cast<std::ptrdiff_t>(from),
                    pinch_.begin() + static_cast<std::ptrdiff_t>(from + 2));
     --pinchFrames_;
+    if (pinchFrames_ == 0 && frameTime > 0.0f) {
+      engine::Touch& moving = touches[1];
+      float k = kPinchFrameTime / frameTime;
+      // Fingers brought together stop short of each other (frames under 1 ms would cross them).
+      const float gap = moving.position.x - moving.delta.x - touches[0].position.x;
+      if (moving.delta.x < 0.0f) k = std::min(k, 0.9f * gap / -moving.delta.x);
+      const glm::vec2 travel = moving.delta * (k - 1.0f);
+      moving.position += travel;
+      moving.delta += travel;
+    }
     // The host holds the pointer for these frames, so the fingers do not press a model.
     in.pointerHeld = true;
     in.pointerDown = false;

@@ -38,9 +38,13 @@ class InterfaceInput {
   void touches(std::vector<engine::Touch> t) { touches_ = std::move(t); }
   void key(engine::World& world, Key key, bool shift);
 
-  // Just before the frame: the engine's input for it. `cardControls` are the house card's
-  // controls while one shows (presses go to it, nothing else).
-  void fill(engine::World& world, std::vector<engine::Touch>& touches);
+  // Just before a frame of `frameTime` seconds: the engine's input for it. A wheel's notch or a
+  // trackpad's pinch zooms by one amount whatever the frame rate (0: the finger travels as the
+  // pinch gave it).
+  void fill(engine::World& world, std::vector<engine::Touch>& touches, float frameTime = 0.0f);
+  // The zoom behaviours scale a finger's travel by the frame's time; a made-up pinch moves its
+  // finger as far as it would in a frame this long, divided by the frame's own time.
+  static constexpr float kPinchFrameTime = 0.01f;
   // Inside the frame: the controls pressed since the last one.
   void pressControls(engine::World& world);
   // The house card's controls, while a card shows.

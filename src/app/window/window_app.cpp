@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 
 #include "app/drive/driver.hpp"
 #include "app/window/png.hpp"
+#include "engine/frame_digest.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/world.hpp"
 #include "interface/font_measure.hpp"
@@ -48,6 +50,17 @@ namespace {
 // How long each frame may spend making what the scene shows later.
 constexpr double kPreparationMs = 4.0;
 
+// The frame rate where the display's refresh does not hold frames back (a swap interval the
+// driver accepts and ignores, a virtual display): 60 a second.
+constexpr double kFramePeriodMs = 1000.0 / 60.0;
+// A swap that returns sooner than this after the last one waited for no refresh.
+constexpr double kRefreshMissingMs = 14.0;
+// Frames in a row that show nothing new before the window sleeps until input or a timer: a
+// behaviour started in one frame acts on the screen in the next.
+constexpr int kQuietFramesBeforeRest = 3;
+// The longest sleep, so that what follows the wall clock (today's sky) keeps up.
+constexpr int kLongestRestMs = 1000;
+
 // When the process began: the clock's reading as static initialisation ran, before main.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 std::chrono::steady_clock::time_point processStart() {
@@ -59,6 +72,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool ads = true;
   std::optional<std::string> script;
+  bool stay = false;  // after the script, the window stays the reader's
   std::filesystem::path content, assets;
   std::optional<std::filesystem::path> settings;
 };
@@ -88,15 +102,15 @@ std::filesystem::path cachePath() {
 }
 
 int usage(std::ostream& out, int status) {
-  out << "usage: orrery [--size WxH] [--fullscreen] [--no-ads] [--script FILE] [--content DIR]\n"
-         "              [--assets DIR] [--settings FILE]\n";
+  out << "usage: orrery [--size WxH] [--fullscreen] [--no-ads] [--script FILE [--stay]]\n"
+         "              [--content DIR] [--assets DIR] [--settings FILE]\n";
   return status;
 }
 
 // The window, its GL context and everything drawn in it; the driver's host.
 class WindowHost : public drive::Host {
  public:
-  WindowHost(const WindowOptions& o) : options_(o) {}
+  WindowHost(const WindowOptions& o) : options_(o), paced_(!o.script) {}
   ~WindowHost() override {
     pass_.reset();
     renderer_.reset();
@@ -212,6 +226,8 @@ class WindowHost : public drive::Host {
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     samples_ = samples;
+    // The display's refresh paces an interactive window where the driver honours the interval
+    // (pace() holds frames to 60 a second where it does not).
     SDL_GL_SetSwapInterval(options_.script ? 0 : 1);
     SDL_SetWindowMinimumSize(window_, 320, 320);
 
@@ -300,9 +316,25 @@ class WindowHost : public drive::Host {
     // What the scene may show later is made a little at a time, before the frame is drawn
     // (a still may be drawn in the window's framebuffer, which the frame then clears); not
     // before the first frame of a scene, which is shown as soon as it can be.
+    bool preparing = false;
     if (!loadPending_) {
-      renderer_->prepareMore(kPreparationMs);
+      preparing = renderer_->prepareMore(kPreparationMs);
       if (havePresent_) expectNextScene();
+    }
+    // A window of its own (not a script's) draws only what differs from its last frame, and
+    // rests once nothing has moved for a few frames.
+    if (paced_) {
+      const std::uint64_t shows = digest(world);
+      const bool changed =
+          !havePresent_ || loadPending_ || preparing || exposed_ || shows != drawn_;
+      exposed_ = false;
+      quietFrames_ = changed || inputs_ > 0 ? 0 : quietFrames_ + 1;
+      inputs_ = 0;
+      if (!changed) {
+        pace(false);
+        return;
+      }
+      drawn_ = shows;
     }
     drawFrame(world);
     // The time a frame takes to be seen is measured to the end of its swap; a software
@@ -321,6 +353,73 @@ class WindowHost : public drive::Host {
     havePresent_ = true;
     shown_ = &world;
     if (frameMs_.size() > 100000) frameMs_.clear();  // a long session keeps no endless record
+    if (paced_) pace(true);
+  }
+
+  // What the next frame would show: the world's part, and what the window draws over it (the
+  // control under the pointer, the notice, the house card, maps and pictures that arrived).
+  std::uint64_t digest(const engine::World& world) {
+    engine::Digest d;
+    engine::addShown(d, world);
+    const auto state = input_.state();
+    d.add(state.hovered);
+    d.add(state.pressed);
+    d.add(state.focused);
+    d.add(clock_ < noticeUntil_);
+    d.add(ads_->showing());
+    d.add(ads_->closeShown());
+    d.add(ads_->bannerShown());
+    const render::Stats stats = renderer_->stats();
+    d.add(stats.glObjects);
+    d.add(stats.textureUploads);
+    const glm::ivec2 size = screenSize();
+    d.add(size.x);
+    d.add(size.y);
+    return d.value();
+  }
+
+  // Holds frames to 60 a second once a swap has returned sooner than the display could have
+  // refreshed (the driver ignores the swap interval), and a frame that drew nothing always.
+  void pace(bool swapped) {
+    auto now = Clock::now();
+    if (swapped && haveSwap_ && ms(lastSwap_, now) < kRefreshMissingMs) refreshIgnored_ = true;
+    auto paced = now;
+    if (havePaced_ && (!swapped || refreshIgnored_)) {
+      const auto due = lastPaced_ + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double, std::milli>(kFramePeriodMs));
+      // Counted from the deadline, not the wake-up, so that frames do not drift slower.
+      if (now < due) {
+        std::this_thread::sleep_until(due);
+        paced = due;
+      }
+    }
+    lastPaced_ = paced;
+    havePaced_ = true;
+    if (swapped) {
+      lastSwap_ = Clock::now();
+      haveSwap_ = true;
+    }
+  }
+
+  // After a frame: when nothing has moved for a few frames and nothing is about to, sleeps
+  // until the window has an event or the next delayed call falls due. Returns the seconds
+  // slept (0: it did not), which the host's own clock has counted.
+  double rest(const engine::World& world) {
+    if (!paced_ || quietFrames_ < kQuietFramesBeforeRest || closed_) return 0.0;
+    // The notice fades and the card's close control appears on the window's clock.
+    if (clock_ < noticeUntil_ || (ads_->showing() && !ads_->closeShown())) return 0.0;
+    int timeout = kLongestRestMs;
+    if (const auto due = world.nextCallIn()) {
+      timeout = std::min(timeout, static_cast<int>(std::ceil(*due * 1000.0)));
+    }
+    if (timeout <= 0) return 0.0;
+    const auto from = Clock::now();
+    SDL_WaitEventTimeout(nullptr, timeout);
+    const double slept = ms(from, Clock::now()) / 1000.0;
+    clock_ += slept;
+    ++rests_;
+    if (render::tracingFrames()) std::fprintf(stderr, "orrery: rest %.1f ms\n", slept * 1000.0);
+    return slept;
   }
 
   // One scene of the content a frame, once the first is shown: read (the library keeps it, so
@@ -365,6 +464,7 @@ class WindowHost : public drive::Host {
     if (parts) glFinish();
     const auto drawn = Clock::now();
     SDL_GL_SwapWindow(window_);
+    ++framesDrawn_;
     if (parts) {
       std::fprintf(stderr,
                    "orrery: frame: engine %.1f scene %.1f interface %.1f (built %.1f) swap %.1f "
@@ -414,6 +514,12 @@ class WindowHost : public drive::Host {
     return writeContactSheet(path, shots_, 4, 480, error);
   }
   bool closed() const { return closed_; }
+  void setPaced() {
+    paced_ = true;
+    SDL_GL_SetSwapInterval(1);
+  }
+  // Frames drawn and rests taken since the window opened.
+  long framesDrawn() const { return framesDrawn_; }
   bool quitRequested() const { return application_->quitRequested(); }
   interface::InterfaceInput& input() {
     return input_;
@@ -433,9 +539,14 @@ class WindowHost : public drive::Host {
     std::vector<engine::Touch> touches;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      ++inputs_;
       switch (e.type) {
         case SDL_QUIT:
           closed_ = true;
+          break;
+        case SDL_WINDOWEVENT:
+          // What another window covered is drawn again, though nothing in it changed.
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -563,6 +674,17 @@ class WindowHost : public drive::Host {
     return std::chrono::duration<double, std::milli>(b - a).count();
   }
   WindowOptions options_;
+  // Paced: frames at the display's refresh or 60 a second, none while nothing moves. A script's
+  // frames are the script's: each drawn, none waited for.
+  bool paced_;
+  std::uint64_t drawn_ = 0;  // the digest of the last frame drawn
+  int quietFrames_ = 0;      // frames in a row that would have drawn the same
+  int inputs_ = 0;           // the window's events since the last frame
+  bool exposed_ = false;     // the display lost what the window showed
+  long framesDrawn_ = 0, rests_ = 0;
+  Clock::time_point lastPaced_{}, lastSwap_{};
+  bool havePaced_ = false, haveSwap_ = false;
+  bool refreshIgnored_ = false;  // a swap came back sooner than a refresh
   std::vector<double> frameMs_;
   double firstFrameMs_ = -1.0, lastLoadMs_ = -1.0;
   Clock::time_point lastPresent_{}, loadFrom_{}, frameStart_{Clock::now()};
@@ -640,6 +762,8 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
       o.fullscreen = true;
     } else if (a == "--no-ads") {
       o.ads = false;
+    } else if (a == "--stay") {
+      o.stay = true;
     } else if (a == "--script" || a == "--content" || a == "--assets" || a == "--settings") {
       const char* v = value();
       if (!v) return usage(std::cerr, 2);
@@ -676,26 +800,49 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
                 << "\n";
       return 2;
     }
-    return driver.run(in);
-  }
-
-  try {
-    driver.execute("start MainMenuFinal");
-  } catch (const std::exception& e) {
-    std::cerr << "orrery: " << e.what() << "\n";
-    return 1;
+    const int status = driver.run(in);
+    if (!o.stay || status != 0 || !driver.running()) return status;
+    // Where the script left it, the window goes on as one of the reader's own.
+    host.setPaced();
+  } else {
+    try {
+      driver.execute("start MainMenuFinal");
+    } catch (const std::exception& e) {
+      std::cerr << "orrery: " << e.what() << "\n";
+      return 1;
+    }
   }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  // With ORRERY_TRACE_FRAMES the frames drawn are said about once a second.
+  auto second = last;
+  long drawnBefore = 0;
+  bool rested = false;
   while (!host.closed() && !host.quitRequested()) {
     const auto now = Clock::now();
-    const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+    float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+    // The frame after a rest is an ordinary frame's time: the behaviours scale turns and drags
+    // by it, and the time slept has passed for the delayed calls already.
+    if (rested) dt = static_cast<float>(kFramePeriodMs / 1000.0);
     last = now;
     engine::World& world = driver.world();
-    host.input().fill(world, driver.pendingTouches);
+    host.input().fill(world, driver.pendingTouches, dt);
     driver.runFrame(dt, [&](engine::World& w) { host.input().pressControls(w); });
     // An interactive session keeps no event history: nothing prints it.
     driver.log().take();
+    const double slept = host.rest(driver.world());
+    rested = slept > 0.0;
+    if (rested) {
+      driver.world().passTime(slept);
+      last = Clock::now();
+    }
+    if (render::tracingFrames() && Clock::now() - second >= std::chrono::seconds(1)) {
+      const auto said = Clock::now();
+      std::fprintf(stderr, "orrery: %ld frames drawn in %.3f s\n", host.framesDrawn() - drawnBefore,
+                   std::chrono::duration<double>(said - second).count());
+      second = said;
+      drawnBefore = host.framesDrawn();
+    }
   }
   return 0;
 }

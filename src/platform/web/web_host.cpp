@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/window/png.hpp"
+#include "engine/frame_digest.hpp"
 #include "engine/world.hpp"
 #include "platform/desktop/desktop_bridge.hpp"
 #include "platform/web/browser.hpp"
@@ -18,6 +19,9 @@ namespace {
 // Browsers report wheels in pixels, lines or pages; the interface counts lines, as a desktop's
 // wheel notch is one. A page is a screenful of lines.
 constexpr double kPixelsPerLine = 100.0;
+// Frames in a row that show nothing new before the page asks for no more: a behaviour started
+// in one frame acts on the screen in the next.
+constexpr int kQuietFramesBeforeRest = 3;
 constexpr double kLinesPerPage = 10.0;
 // WebGL's drawing buffers stay within this size on every device.
 constexpr double kMaxDrawable = 4096.0;
@@ -149,7 +153,7 @@ EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     if (e->button != 0) return EM_FALSE;
     ev.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Kind::Down : Event::Kind::Up;
   }
-  h.events_.push_back(ev);
+  h.push(ev);
   // A press on the canvas selects nothing on the page.
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
@@ -170,7 +174,7 @@ EM_BOOL WebHost::onWheel(int, const EmscriptenWheelEvent* e, void* self) {
     ev.kind = Event::Kind::Wheel;
     ev.amount = static_cast<float>(-lines);
   }
-  if (ev.amount != 0.0f) h.events_.push_back(ev);
+  if (ev.amount != 0.0f) h.push(ev);
   return EM_TRUE;  // the page itself neither scrolls nor zooms
 }
 
@@ -200,7 +204,7 @@ EM_BOOL WebHost::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     Event ev{};
     ev.kind = Event::Kind::Touch;
     ev.touch = t;
-    h.events_.push_back(ev);
+    h.push(ev);
   }
   // No mouse events are made up from the touches, and the page does not scroll under them.
   return EM_TRUE;
@@ -217,7 +221,7 @@ EM_BOOL WebHost::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
   ev.kind = Event::Kind::Key;
   ev.key = key;
   ev.shift = e->shiftKey != 0;
-  h.events_.push_back(ev);
+  h.push(ev);
   return EM_TRUE;  // Tab stays in the app, Space and the arrows do not scroll the page
 }
 
@@ -232,12 +236,46 @@ void WebHost::back() {
   Event ev{};
   ev.kind = Event::Kind::Key;
   ev.key = Key::Back;
-  events_.push_back(ev);
+  push(ev);
 }
 
 void WebHost::copied() {
   notice_ = kCopiedNotice;
   noticeUntil_ = clock_ + 2.5;
+  if (wake_) wake_();
+}
+
+void WebHost::push(const Event& e) {
+  events_.push_back(e);
+  if (wake_) wake_();
+}
+
+bool WebHost::moving() const {
+  if (lost_) return false;
+  if (!events_.empty() || quietFrames_ < kQuietFramesBeforeRest) return true;
+  // The notice fades and the card's close control appears on the page's clock.
+  return clock_ < noticeUntil_ || (ads_->showing() && !ads_->closeShown());
+}
+
+// What the next frame would show: the world's part, and what the page draws over it (the
+// control under the pointer, the notice, the house card, maps and pictures that arrived).
+std::uint64_t WebHost::digest(const engine::World& world) const {
+  engine::Digest d;
+  engine::addShown(d, world);
+  const auto state = input_.state();
+  d.add(state.hovered);
+  d.add(state.pressed);
+  d.add(state.focused);
+  d.add(clock_ < noticeUntil_);
+  d.add(ads_->showing());
+  d.add(ads_->closeShown());
+  d.add(ads_->bannerShown());
+  const render::Stats stats = renderer_->stats();
+  d.add(stats.glObjects);
+  d.add(stats.textureUploads);
+  d.add(drawable_.x);
+  d.add(drawable_.y);
+  return d.value();
 }
 
 void WebHost::fitCanvas(drive::Driver& driver) {
@@ -277,8 +315,17 @@ void WebHost::sceneReady(engine::World& world) {
 
 void WebHost::present(engine::World& world) {
   clock_ += world.deltaTime();
+  inputs_ += static_cast<int>(events_.size());
   pump(world);
   if (lost_) return;
+  // A frame that would draw what the last one showed is not drawn: the canvas keeps showing it.
+  const std::uint64_t shows = digest(world);
+  const bool changed = scripted_ || !drew_ || shows != drawn_;
+  quietFrames_ = changed || inputs_ > 0 ? 0 : quietFrames_ + 1;
+  inputs_ = 0;
+  if (!changed) return;
+  drawn_ = shows;
+  drew_ = true;
   renderer_->beginFrame(drawable_.x, drawable_.y);
   renderer_->drawScene(world);
   interface::InterfacePass::State state = input_.state();

@@ -2,6 +2,7 @@
 
 #include <emscripten/html5.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,17 @@ class WebHost : public drive::Host {
   // The shared link is on the clipboard.
   void copied();
 
+  // Called when the page has something for the app (an event, a resize): the page's loop asks
+  // the browser for a frame again.
+  void setWake(std::function<void()> wake) { wake_ = std::move(wake); }
+  // Frames of the driver's commands (the page's Module.drive) are each drawn, as a script's.
+  void setScripted(bool scripted) { scripted_ = scripted; }
+  // Whether the next frame may show something new: false once a few frames in a row would have
+  // drawn what the last drawn one showed, no event came and nothing of the page's own fades.
+  bool moving() const;
+  // The host's clock goes on while the page asks for no frames.
+  void passTime(double seconds) { clock_ += seconds; }
+
  private:
   // A browser event waiting for the next frame, in drawable pixels from the bottom-left.
   struct Event {
@@ -86,6 +98,8 @@ class WebHost : public drive::Host {
   void listen();
   glm::vec2 at(double cssX, double cssY) const;
   void pump(engine::World& world);
+  void push(const Event& e);
+  std::uint64_t digest(const engine::World& world) const;
   void fingers(engine::World& world, engine::Touch t, std::vector<engine::Touch>& touches);
 
   Options options_;
@@ -112,6 +126,12 @@ class WebHost : public drive::Host {
   double noticeUntil_ = -1.0;
   int firstFinger_ = -1;
   bool lost_ = false;
+  std::function<void()> wake_;
+  bool scripted_ = false;
+  bool drew_ = false;
+  std::uint64_t drawn_ = 0;  // the digest of the last frame drawn
+  int quietFrames_ = 0;      // frames in a row that would have drawn the same
+  int inputs_ = 0;           // the page's events since the last frame
   std::vector<std::string> shots_;
 };
 

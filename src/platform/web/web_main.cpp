@@ -2,7 +2,9 @@
 // into the file system at /content and /assets, then runs main, which opens the WebGL context,
 // starts the main menu and hands the frames to the browser's animation loop. A few functions
 // are exported to the page: the back gesture, the clipboard's answer, the driver's commands
-// (Module.layout() in the page is `layout`) and the frame times.
+// (Module.layout() in the page is `layout`) and the frame times. Frames are asked of the browser
+// only while something on the screen moves; an event, a command or a delayed call falling due
+// asks again.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,6 +12,7 @@
 #include <array>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -55,6 +58,9 @@ class FrameTimes {
   long total_ = 0;
 };
 
+// A frame's time after the page asked for none: the behaviours scale turns and drags by it.
+constexpr float kRestedFrame = 1.0f / 60.0f;
+
 struct App {
   std::ostringstream out;  // what the driver's commands print, for the page
   std::unique_ptr<platform::WebHost> host;
@@ -62,21 +68,41 @@ struct App {
   FrameTimes times;
   double last = 0.0;
   bool first = true;
+  bool asked = false;   // a frame is asked of the browser
+  bool rested = false;  // the last frame asked for no other
+  bool quit = false;
+  long wakeTimer = 0;  // the timeout that asks for a frame when a delayed call falls due
   std::string reply;
 };
 
 App* app = nullptr;
 
+EM_BOOL tick(double, void*);
+
+void ask() {
+  if (!app || app->asked || app->quit) return;
+  app->asked = true;
+  emscripten_request_animation_frame(tick, nullptr);
+}
+
 void frame() {
   const double now = emscripten_get_now();
-  const float dt =
+  float dt =
       app->last > 0.0 ? std::min(0.1f, static_cast<float>((now - app->last) / 1000.0)) : 0.0f;
   const double interval = app->last > 0.0 ? now - app->last : 0.0;
   app->last = now;
   try {
     app->host->fitCanvas(*app->driver);
     engine::World& world = app->driver->world();
-    app->host->input().fill(world, app->driver->pendingTouches);
+    if (app->rested) {
+      // The time the page rested has passed for the delayed calls; the frame is an ordinary one.
+      const double slept = std::max(0.0, interval / 1000.0 - kRestedFrame);
+      world.passTime(slept);
+      app->host->passTime(slept);
+      dt = kRestedFrame;
+      app->rested = false;
+    }
+    app->host->input().fill(world, app->driver->pendingTouches, dt);
     app->driver->runFrame(dt, [](engine::World& w) { app->host->input().pressControls(w); });
     // An interactive session keeps no event history: nothing prints it.
     app->driver->log().take();
@@ -89,9 +115,40 @@ void frame() {
     orrery_page_ready();
   }
   if (app->host->quitRequested()) {
-    emscripten_cancel_main_loop();
+    app->quit = true;
     orrery_page_quit();
   }
+}
+
+EM_BOOL tick(double, void*) {
+  app->asked = false;
+  if (app->quit) return EM_FALSE;
+  frame();
+  if (app->quit) return EM_FALSE;
+  if (app->wakeTimer) {
+    emscripten_clear_timeout(app->wakeTimer);
+    app->wakeTimer = 0;
+  }
+  if (app->host->moving()) {
+    ask();
+    return EM_FALSE;
+  }
+  app->rested = true;
+  const auto due = app->driver->running() ? app->driver->world().nextCallIn() : std::nullopt;
+  if (due) {
+    app->wakeTimer = emscripten_set_timeout(
+        [](void*) {
+          app->wakeTimer = 0;
+          ask();
+        },
+        *due * 1000.0, nullptr);
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL resized(int, const EmscriptenUiEvent*, void*) {
+  ask();
+  return EM_FALSE;
 }
 
 }  // namespace
@@ -111,12 +168,15 @@ EMSCRIPTEN_KEEPALIVE void orrery_web_copied() {
 EMSCRIPTEN_KEEPALIVE const char* orrery_web_command(const char* line) {
   if (!app || !app->driver) return "{\"error\":\"the app is not running\"}";
   app->out.str("");
+  app->host->setScripted(true);
   try {
     app->driver->execute(line ? line : "");
     app->reply = app->out.str();
   } catch (const std::exception& e) {
     app->reply = drive::Json{{"error", e.what()}}.dump();
   }
+  app->host->setScripted(false);
+  ask();  // what the command changed is drawn by the page's own frames after it
   return app->reply.c_str();
 }
 
@@ -153,6 +213,10 @@ int main() {
     orrery_page_fail(e.what());
     return 1;
   }
-  emscripten_set_main_loop(frame, 0, EM_TRUE);
+  app->host->setWake(ask);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, resized);
+  ask();
+  // The page's frames and events keep the app running after main returns.
+  emscripten_exit_with_live_runtime();
   return 0;
 }
