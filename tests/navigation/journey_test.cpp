@@ -101,6 +101,24 @@ struct Snapshot {
     }
     return s;
   }
+  // Whether a press at the middle of the control lands on it: a reader cannot reach a control
+  // that a panel or another control covers. One scrolled out of view is scrolled to first.
+  bool pressable(const std::string& path) const {
+    std::size_t i = 0;
+    while (i < items.size() && items[i].path != path) ++i;
+    if (i == items.size()) return true;
+    const Rect& r = items[i].seen;
+    if (r.empty()) return true;
+    const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+    for (std::size_t j = i + 1; j < items.size(); ++j) {
+      const Item& o = items[j];
+      if (!(isPanel(o.style) || o.control || o.style == "dim") || within(o.path, path)) continue;
+      if (x >= o.seen.x && x <= o.seen.x + o.seen.w && y >= o.seen.y && y <= o.seen.y + o.seen.h) {
+        return false;
+      }
+    }
+    return true;
+  }
   bool isShown(const std::string& path) const {
     const auto it = shown.find(path);
     return it != shown.end() && it->second;
@@ -129,10 +147,9 @@ Snapshot snapshot(Reader& r) {
 // A control that says it closes or goes back, by the name of the operation it calls.
 bool namedToClose(const std::vector<std::string>& ops) {
   static const std::regex closing("cros|back|close|vanish", std::regex::icase);
-  return std::any_of(ops.begin(), ops.end(), [](const std::string& op) {
-    const std::string name = op.substr(op.find('.') + 1);
-    return name == "No" || std::regex_search(name, closing);
-  });
+  if (ops.empty()) return false;
+  const std::string name = ops.front().substr(ops.front().find('.') + 1);
+  return name == "No" || std::regex_search(name, closing);
 }
 
 bool overlaps(const Rect& a, const Rect& b) {
@@ -212,12 +229,27 @@ struct Journey {
         fail(path, at + control + " is gone");
       }
     }
+    // The screen's title and the labels it puts on the screen itself (a floating name label
+    // is not laid out as the interface is, but lives under its canvas).
+    std::set<std::string> canvases;
     for (const auto& i : before.items) {
-      if (isText(i.style) && before.panelOf(i.path).empty() && !back.isShown(i.path)) {
-        fail(path, at + "the label " + i.path + " is gone");
+      if (i.control) canvases.insert(i.path.substr(0, i.path.find('/', 1)));
+    }
+    for (const auto& [object, on] : before.shown) {
+      if (!on || back.isShown(object) || before.controls.count(object)) continue;
+      const Item* i = before.item(object);
+      const bool onCanvas = canvases.count(object.substr(0, object.find('/', 1))) &&
+                            object.find('/', 1) != std::string::npos;
+      if (onCanvas && (i ? isText(i->style) : true) && before.panelOf(object).empty()) {
+        fail(path, at + "the label " + object + " is gone");
       }
     }
-    if (back.panels() == before.panels()) {
+    // Everything that was up is up again: a control that was not is left over from what was
+    // opened.
+    const bool whole = std::all_of(before.shown.begin(), before.shown.end(), [&](const auto& o) {
+      return !o.second || back.isShown(o.first);
+    });
+    if (whole) {
       for (const auto& [control, ops] : back.controls) {
         if (!before.controls.count(control) && back.panelOf(control).empty()) {
           fail(path, at + control + " shows, which was not there before");
@@ -280,6 +312,7 @@ Journey walk(const Case& k) {
     j.checkLayout(before, item.path);
     bool leadsOut = false;
     for (const auto& [control, ops] : before.controls) {
+      if (!before.pressable(control)) continue;
       ++j.presses;
       r.replay(item.path);
       r.events();
@@ -302,13 +335,16 @@ Journey walk(const Case& k) {
       // A control that closes what it stands in goes back; it opens nothing.
       if (namedToClose(ops) && !opened.isShown(control)) continue;
       // Every control the press brought up that takes the reader back: it says so, or it
-      // leaves no panel up that was not up before or after the press.
-      std::set<std::string> panelsSoFar = before.panels();
-      const auto openedPanels = opened.panels();
-      panelsSoFar.insert(openedPanels.begin(), openedPanels.end());
+      // shows nothing that was not up before or after the press.
+      auto cameBack = [&](const Snapshot& back) {
+        for (const auto& [object, on] : back.shown) {
+          if (on && !before.isShown(object) && !opened.isShown(object)) return false;
+        }
+        return true;
+      };
       bool fresh = true;
       for (const auto& [closer, closerOps] : opened.controls) {
-        if (before.controls.count(closer)) continue;
+        if (before.controls.count(closer) || !opened.pressable(closer)) continue;
         if (!fresh) {
           r.replay(path);
           r.events();
@@ -320,10 +356,7 @@ Journey walk(const Case& k) {
         for (const auto& e : r.events()) left = left || e["e"] == "loaded";
         const Snapshot back = snapshot(r);
         if (left || back.scene != before.scene || back.key == opened.key) continue;
-        const auto backPanels = back.panels();
-        const bool goesBack = std::includes(panelsSoFar.begin(), panelsSoFar.end(),
-                                            backPanels.begin(), backPanels.end());
-        if (!namedToClose(closerOps) && !goesBack) continue;
+        if (!namedToClose(closerOps) && !cameBack(back)) continue;
         auto full = path;
         full.push_back(closer);
         j.checkReturn(before, back, full);
