@@ -46,13 +46,17 @@ Rect rectOf(const Json& r) {
 
 // Surfaces a reader takes for a panel. A veil (`dim`), a page, a card and a reading panel each
 // lay a new level over what was drawn before them (the last two draw a veil of their own): what
-// lies under them is meant to be covered.
+// lies under them is meant to be covered. The first three hold the input; beside a reading
+// panel the level below stays in use, so a control there must be wholly under it or clear of it.
 bool isPanel(const std::string& style) {
   return style == "panel" || style == "card" || style == "sheet" || style == "reading" ||
          style == "page" || style == "strip";
 }
 bool startsLevel(const std::string& style) {
   return style == "dim" || style == "page" || style == "card" || style == "reading";
+}
+bool holdsInput(const std::string& style) {
+  return style == "dim" || style == "page" || style == "card";
 }
 bool isText(const std::string& style) {
   return style == "title" || style == "subtitle" || style == "heading" || style == "caption" ||
@@ -170,9 +174,13 @@ struct Journey {
   void checkLayout(const Snapshot& s, const std::vector<std::string>& path) {
     if (!checked.insert(s.key).second) return;
     const auto& it = s.items;
-    auto veiledBetween = [&](std::size_t i, std::size_t j) {
+    // A new level begins between the two (`modal`: one that holds the input).
+    auto veiledBetween = [&](std::size_t i, std::size_t j, bool modal = false) {
       for (std::size_t k = i + 1; k <= j; ++k) {
-        if (startsLevel(it[k].style) && !within(it[i].path, it[k].path)) return true;
+        const std::string& style = it[k].style;
+        if ((modal ? holdsInput(style) : startsLevel(style)) && !within(it[i].path, it[k].path)) {
+          return true;
+        }
       }
       return false;
     };
@@ -200,7 +208,8 @@ struct Journey {
         }
       }
       for (std::size_t j = i + 1; j < it.size(); ++j) {
-        if (!(isPanel(it[j].style) || it[j].control) || related(i, j) || veiledBetween(i, j)) {
+        if (!(isPanel(it[j].style) || it[j].control) || related(i, j) ||
+            veiledBetween(i, j, true)) {
           continue;
         }
         // Under a panel that overlaps its own, it is that overlap the reader sees.
@@ -209,15 +218,20 @@ struct Journey {
         const Item* own = panel.empty() ? nullptr : s.item(panel);
         if (cover && own && overlaps(cover->seen, own->seen)) continue;
         const Rect m = meet(it[i].seen, it[j].seen);
+        if (veiledBetween(i, j) && m.area() >= 0.98f * it[i].seen.area()) continue;
         if (overlaps(it[i].seen, it[j].seen) && m.area() > 0.02f * it[i].seen.area()) {
-          fail(path, s.scene + ": control " + it[i].path + " lies under " + it[j].path);
+          const int share = static_cast<int>(100 * m.area() / it[i].seen.area() + 0.5f);
+          fail(path, s.scene + ": control " + it[i].path + " lies " + std::to_string(share) +
+                         " % under " + (cover ? cover->path : it[j].path));
         }
       }
     }
   }
 
   // `back` is where the reader stands after opening something from `before` and closing it.
-  void checkReturn(const Snapshot& before, const Snapshot& back,
+  // `ordinary`: the reader reaches `back` in fewer presses from the screen's start than
+  // `before`, so that what it shows is how the screen is meant to look.
+  void checkReturn(const Snapshot& before, const Snapshot& back, bool ordinary,
                    const std::vector<std::string>& path) {
     ++paths;
     const std::string at =
@@ -249,7 +263,7 @@ struct Journey {
     const bool whole = std::all_of(before.shown.begin(), before.shown.end(), [&](const auto& o) {
       return !o.second || back.isShown(o.first);
     });
-    if (whole) {
+    if (whole && !ordinary) {
       for (const auto& [control, ops] : back.controls) {
         if (!before.controls.count(control) && back.panelOf(control).empty()) {
           fail(path, at + control + " shows, which was not there before");
@@ -302,7 +316,8 @@ Journey walk(const Case& k) {
     int depth;
   };
   std::deque<Step> queue{{start, 0}};
-  std::set<std::string> seen{snapshot(r).key};
+  std::map<std::string, int> seen{{snapshot(r).key, 0}};  // state -> presses to it
+  bool leavesTheScreen = false;
   while (!queue.empty()) {
     const Step item = queue.front();
     queue.pop_front();
@@ -323,13 +338,13 @@ Journey walk(const Case& k) {
       for (const auto& e : r.events()) loaded = loaded || e["e"] == "loaded";
       const Snapshot opened = snapshot(r);
       if (loaded || opened.scene != before.scene) {
-        leadsOut = true;
+        leadsOut = leavesTheScreen = true;
         continue;
       }
       if (opened.key == before.key) continue;
       leadsOut = true;
       j.checkLayout(opened, path);
-      if (item.depth + 1 <= kDepth && seen.insert(opened.key).second) {
+      if (item.depth + 1 <= kDepth && seen.emplace(opened.key, item.depth + 1).second) {
         queue.push_back({path, item.depth + 1});
       }
       // A control that closes what it stands in goes back; it opens nothing.
@@ -359,11 +374,14 @@ Journey walk(const Case& k) {
         if (!namedToClose(closerOps) && !cameBack(back)) continue;
         auto full = path;
         full.push_back(closer);
-        j.checkReturn(before, back, full);
+        const auto known = seen.find(back.key);
+        j.checkReturn(before, back, known != seen.end() && known->second <= item.depth, full);
       }
     }
     if (!leadsOut) j.fail(item.path, before.scene + ": no shown control leads out");
   }
+  if (!leavesTheScreen)
+    j.fail(start, std::string(k.scene) + ": no control leads to another screen");
   return j;
 }
 
