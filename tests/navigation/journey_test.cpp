@@ -162,7 +162,7 @@ bool overlaps(const Rect& a, const Rect& b) {
 }
 
 struct Journey {
-  int paths = 0, states = 0, presses = 0, unexplored = 0;
+  int paths = 0, states = 0, presses = 0;
   std::map<std::string, std::string> failures;  // what -> the first clicks that show it
   std::set<std::string> checked;                // states whose layout was looked at
 
@@ -229,7 +229,7 @@ struct Journey {
   }
 
   // `back` is where the reader stands after opening something from `before` and closing it.
-  // `ordinary`: the reader reaches `back` in fewer presses from the screen's start than
+  // `ordinary`: the reader reaches `back` from the screen's start in no more presses than
   // `before`, so that what it shows is how the screen is meant to look.
   void checkReturn(const Snapshot& before, const Snapshot& back, bool ordinary,
                    const std::vector<std::string>& path) {
@@ -244,7 +244,8 @@ struct Journey {
       }
     }
     // The screen's title and the labels it puts on the screen itself (a floating name label
-    // is not laid out as the interface is, but lives under its canvas).
+    // is not laid out as the interface is, but lives under its canvas); a group that holds
+    // panels goes with them.
     std::set<std::string> canvases;
     for (const auto& i : before.items) {
       if (i.control) canvases.insert(i.path.substr(0, i.path.find('/', 1)));
@@ -254,7 +255,10 @@ struct Journey {
       const Item* i = before.item(object);
       const bool onCanvas = canvases.count(object.substr(0, object.find('/', 1))) &&
                             object.find('/', 1) != std::string::npos;
-      if (onCanvas && (i ? isText(i->style) : true) && before.panelOf(object).empty()) {
+      const bool holdsPanels =
+          std::any_of(before.items.begin(), before.items.end(),
+                      [&](const Item& p) { return isPanel(p.style) && within(p.path, object); });
+      if (onCanvas && (i ? isText(i->style) : !holdsPanels) && before.panelOf(object).empty()) {
         fail(path, at + "the label " + object + " is gone");
       }
     }
