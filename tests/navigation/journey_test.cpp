@@ -220,7 +220,8 @@ struct Journey {
         const Rect m = meet(it[i].seen, it[j].seen);
         if (veiledBetween(i, j) && m.area() >= 0.98f * it[i].seen.area()) continue;
         if (overlaps(it[i].seen, it[j].seen) && m.area() > 0.02f * it[i].seen.area()) {
-          const int share = static_cast<int>(100 * m.area() / it[i].seen.area() + 0.5f);
+          const Rect under = cover ? meet(it[i].seen, cover->seen) : m;
+          const int share = static_cast<int>(100 * under.area() / it[i].seen.area() + 0.5f);
           fail(path, s.scene + ": control " + it[i].path + " lies " + std::to_string(share) +
                          " % under " + (cover ? cover->path : it[j].path));
         }
