@@ -71,7 +71,7 @@ bool within(const std::string& path, const std::string& ancestor) {
 // An interface object as the last frame laid it out.
 struct Item {
   std::string path, style;
-  Rect rect, seen;  // its rectangle, and the part of it its scroll views leave visible
+  Rect rect, clip, seen;  // its rectangle, its scroll views' window, and what of it shows
   bool control = false;
 };
 
@@ -137,8 +137,8 @@ Snapshot snapshot(Reader& r) {
   const Json layout = r.print("layout");
   for (const auto& e : layout["layout"]) {
     if (e["opacity"].get<float>() < 0.05f) continue;
-    Item i{e["path"], e["style"], rectOf(e["rect"]), {}, e["control"]};
-    i.seen = meet(i.rect, rectOf(e["clip"]));
+    Item i{e["path"], e["style"], rectOf(e["rect"]), rectOf(e["clip"]), {}, e["control"]};
+    i.seen = meet(i.rect, i.clip);
     s.items.push_back(std::move(i));
   }
   const Json controls = r.print("controls");
@@ -165,6 +165,7 @@ struct Journey {
   int paths = 0, states = 0, presses = 0;
   std::map<std::string, std::string> failures;  // what -> the first clicks that show it
   std::set<std::string> checked;                // states whose layout was looked at
+  std::set<std::string> viewless;               // panels found with their offers out of view
 
   void fail(const std::vector<std::string>& path, const std::string& what) {
     failures.emplace(what, pathText(path));
@@ -187,6 +188,28 @@ struct Journey {
     auto related = [&](std::size_t i, std::size_t j) {
       return within(it[i].path, it[j].path) || within(it[j].path, it[i].path);
     };
+    // A panel that opens with every control it offers (its close controls aside) scrolled out
+    // of view: the reader sees nothing to press but the way out.
+    std::map<std::string, float> hiddenOffers;  // panel -> how far below the nearest one lies
+    std::set<std::string> offering;
+    for (const auto& i : it) {
+      const auto c = s.controls.find(i.path);
+      if (!i.control || c == s.controls.end() || namedToClose(c->second)) continue;
+      const std::string panel = s.panelOf(i.path);
+      if (panel.empty()) continue;
+      if (!i.seen.empty()) {
+        offering.insert(panel);
+        continue;
+      }
+      const float below = i.clip.y - (i.rect.y + i.rect.h);
+      auto [at, fresh] = hiddenOffers.emplace(panel, below);
+      if (!fresh) at->second = std::min(at->second, below);
+    }
+    for (const auto& [panel, below] : hiddenOffers) {
+      if (offering.count(panel) || below <= 0 || !viewless.insert(panel).second) continue;
+      fail(path, s.scene + ": the controls of " + panel + " lie out of its view, the nearest " +
+                     std::to_string(static_cast<int>(below + 0.5f)) + " px below it");
+    }
     for (std::size_t i = 0; i < it.size(); ++i) {
       if (it[i].seen.empty()) continue;
       if (isPanel(it[i].style)) {
