@@ -27,6 +27,8 @@ void MoonScript::ThreedFuncion() {
   hide({&sceneChangButn, &moonPanel, &moonThreeDbutton, &moonPicButton});
   hideAllFamilyGroups();
   hideAllMoonObjects();
+  // A reading panel left open would lie, with its veil, over the view.
+  hideAllReadingPanels();
 }
 
 void MoonScript::PicFunction() {
@@ -34,6 +36,7 @@ void MoonScript::PicFunction() {
   hide({&moonAll, &moonNames, &moonPanel, &moonThreeDbutton, &moonPicButton, &sceneChangButn});
   hideAllFamilyGroups();
   hideAllMoonObjects();
+  hideAllReadingPanels();
 }
 
 void MoonScript::BackPicThree() {
@@ -62,10 +65,13 @@ void MoonScript::Cross() {
 }
 
 // Shows the four close controls again; no family group comes back.
+// The reader lands on the main panel (the reading operation took the family away), which comes
+// back whole, with the scene-change control and its own close control.
 void MoonScript::CrossingMoonPanels() {
   show({&earthCrossed, &jupiterCrossed, &saturnCrossed, &marsCrossed});
   hide(moonAll);
   hideAllReadingPanels();
+  show({&sceneChangButn, &moonCrosVanished});
 }
 
 void MoonScript::CrosingMoonsPanels() {

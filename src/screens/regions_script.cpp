@@ -92,6 +92,8 @@ void RegionsScript::CrossingRegionsPanels() {
 void RegionsScript::MainCrossbtn() {
   engine::show(sceneChangerPanel);
   engine::hide({&regionthreedView, &regionPicView, &regionPanel, &regionSolarSystem, &objectNames});
+  // A region panel left open would sit under the main panel that closing the changer brings.
+  engine::hide({&OortMainPanel, &kuiperMainPanel, &beyondMainPanel});
 }
 
 void RegionsScript::regionCrosBtn() {
@@ -100,9 +102,11 @@ void RegionsScript::regionCrosBtn() {
   engine::show({&regionthreedView, &regionPicView});
 }
 
+// The main screen comes back whole: MainCrossbtn took its view controls away.
 void RegionsScript::ApearClicked() {
   engine::show(regionPanel);
-  engine::hide({&objectNames, &sceneChangerPanel, &sceneChangeBtn});
+  engine::hide({&objectNames, &sceneChangerPanel});
+  engine::show({&sceneChangeBtn, &regionthreedView, &regionPicView});
 }
 
 // ---- the views ----

@@ -178,6 +178,9 @@ void SmallBodiesScript::CrosingMainPanel() {
   engine::show(sceneChangerPanel);
   engine::hide({&smallTHreeDView, &smallPicView});
   hideEach(*this, kSurfaces);
+  // A body panel left open would sit under the main panel that closing the changer brings.
+  engine::hide({&cometMainPanel, &asteroidMainPanel, &ceresMainPanel, &dwarfMainPanel,
+                &meteorsMainPanel, &plutoMainPanel});
   adTrigger(*this);
 }
 
@@ -186,9 +189,11 @@ void SmallBodiesScript::changerBtnCross() {
   engine::show({&smallTHreeDView, &smallPicView, &smallBodiesPanel});
 }
 
+// The main screen comes back whole: CrosingMainPanel took its view controls away.
 void SmallBodiesScript::ApearBtns() {
   engine::show(smallBodiesPanel);
   engine::hide({&nameSmallBodies, &sceneChangerPanel});
+  engine::show({&smallTHreeDView, &smallPicView});
 }
 
 // ---- the views ----

@@ -62,18 +62,20 @@ void SolarSystemScript::MainCross() {
   hide({&pictures, &threedView});
 }
 
-// Leaves mainSolarPanel1 up beside the main panel; only ToMainSolarPanel takes it away.
+// The main panel takes the place of its folded form, which would otherwise lie over it.
 void SolarSystemScript::SceneChangeCross() {
   show(mainSolarPanel);
   hide(sceneChangerPanel);
   show({&pictures, &threedView});
+  hide(mainSolarPanel1);
 }
 
-// Brings back the main panel but not the view controls.
+// The main screen comes back whole: MainCross took its view controls away.
 void SolarSystemScript::ToMainSolarPanel() {
   show(mainSolarPanel);
   hide({&mainSolarPanel1, &namedSceneObjects, &sceneChangerPanel});
   show(sceneChangeBtn);
+  show({&pictures, &threedView});
 }
 
 void SolarSystemScript::ExplorePlanets() {
@@ -89,12 +91,13 @@ void SolarSystemScript::ExploreStar() {
   navigate(*this, "StarScene");
 }
 
+// The folded main panel goes too: its "show" bar would bring the main panel over the view.
 void SolarSystemScript::ThreeDView() {
   show({&SolarSystemModel, &namedSceneObjects});
   hide({&mainSolarPanel, &pictures, &threedView});
   show(picThreeDBack);
   hideEach(*this, kReadingPanelsAsViewsCloseThem);
-  hide(sceneChangeBtn);
+  hide({&sceneChangeBtn, &mainSolarPanel1});
 }
 
 void SolarSystemScript::PictureView() {
@@ -103,7 +106,7 @@ void SolarSystemScript::PictureView() {
   hide({&SolarSystemModel, &namedSceneObjects, &mainSolarPanel, &threedView});
   show(picThreeDBack);
   hideEach(*this, kReadingPanelsAsViewsCloseThem);
-  hide(sceneChangeBtn);
+  hide({&sceneChangeBtn, &mainSolarPanel1});
 }
 
 // Leaves either view: the model and the picture panel both go, whichever was open.

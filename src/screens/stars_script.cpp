@@ -34,15 +34,21 @@ void StarsScript::mainCross() {
   adTrigger(*this);
 }
 
+// The main screen comes back whole, as it is after a reading panel closes: mainCross may have
+// come from one, which had taken the scene-change control and the label away.
 void StarsScript::changeBtnStarCros() {
   engine::hide(sceneChangerPanel);
   engine::show({&sunPicView, &sun3DView, &sunMainPanel, &apearButtonMain});
+  engine::show({&sceneChangeBtn, &sunNamed});
 }
 
+// The main screen comes back whole: mainCross took its view controls and close control away, and
+// a reading panel it closed had taken the label.
 void StarsScript::mainApearButton() {
   engine::show(sunMainPanel);
   engine::hide(sceneChangerPanel);
   engine::show(sceneChangeBtn);
+  engine::show({&sunPicView, &sun3DView, &apearButtonMain, &sunNamed});
 }
 
 // ---- the views ----
@@ -50,7 +56,7 @@ void StarsScript::mainApearButton() {
 void StarsScript::SunThreeView() {
   engine::show(sunInside);
   engine::hide({&sunAllIt, &sunMainPanel, &sunOverViewPanel, &sunInDethPanel, &sunFactsPanel,
-                &sun10ThingsPanel, &sunNamed, &sunPicView, &sun3DView});
+                &sun10ThingsPanel, &sunNamed, &sunPicView, &sun3DView, &apearButtonMain});
   engine::show(sunPicThreeBack);
   engine::hide(sceneChangeBtn);
 }
@@ -58,14 +64,14 @@ void StarsScript::SunThreeView() {
 void StarsScript::SunPics() {
   engine::show({&sunPicPanel, &sunPicThreeBack});
   engine::hide({&sunPicView, &sun3DView, &sunAllIt, &sunOverViewPanel, &sunInDethPanel,
-                &sunFactsPanel, &sun10ThingsPanel, &sunNamed, &sunMainPanel, &sceneChangeBtn});
+                &sunFactsPanel, &sun10ThingsPanel, &sunNamed, &sunMainPanel, &apearButtonMain,
+                &sceneChangeBtn});
 }
 
-// Leaves the labels hidden: only Cross brings them back.
 void StarsScript::SunPicThreBack() {
   engine::show({&sunMainPanel, &sunAllIt, &sun3DView, &sunPicView});
   engine::hide({&sunInside, &sunPicThreeBack, &sunPicPanel});
-  engine::show({&apearButtonMain, &sceneChangeBtn});
+  engine::show({&apearButtonMain, &sceneChangeBtn, &sunNamed});
   adTrigger(*this);
 }
 

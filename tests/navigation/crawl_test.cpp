@@ -9,73 +9,18 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 
-#include "app/drive/driver.hpp"
-#include "support/drive.hpp"
+#include "navigation/reader.hpp"
 
 namespace {
 
-using testing_support::Json;
+using navigation::kSettle;
+using navigation::pathText;
+using navigation::Reader;
+using navigation::stateKey;
 
 constexpr int kDepth = 4;          // presses into each screen from its start
 constexpr int kMaxPresses = 4000;  // a bound on the whole crawl
-constexpr int kSettle = 40;        // frames after a press: panels slide, delayed calls run
-
-// The driver in this process, read through the protocol's printing commands.
-class Reader {
- public:
-  Reader() : driver_(options(), out_, err_) {}
-
-  // Starts at the menu and clicks along `path` (settling after each click).
-  void replay(const std::vector<std::string>& path) {
-    run("start MainMenuFinal");
-    run("frame " + std::to_string(kSettle));
-    for (const auto& c : path) click(c);
-  }
-  void click(const std::string& control) {
-    run("click \"" + control + "\"");
-    run("frame " + std::to_string(kSettle));
-  }
-  Json print(const std::string& command) {
-    out_.str("");
-    run(command);
-    return Json::parse(out_.str());
-  }
-  std::string scene() { return print("scene")["scene"]; }
-  // Path -> shown, of every object.
-  std::map<std::string, bool> shown() {
-    std::map<std::string, bool> m;
-    const Json objects = print("objects");
-    for (const auto& o : objects["objects"]) m[o["path"]] = o["shown"];
-    return m;
-  }
-  std::vector<std::string> shownControls() {
-    std::vector<std::string> list;
-    const Json controls = print("controls");
-    for (const auto& c : controls["controls"]) {
-      if (c["shown"] == true) list.push_back(c["path"]);
-    }
-    return list;
-  }
-  std::vector<Json> events() { return print("events")["events"].get<std::vector<Json>>(); }
-  void run(const std::string& line) { driver_.execute(line); }
-
- private:
-  static drive::Options options() {
-    drive::Options o;
-    o.content = ORRERY_CONTENT_DIR;
-    return o;
-  }
-  std::ostringstream out_, err_;
-  drive::Driver driver_;
-};
-
-std::string pathText(const std::vector<std::string>& path) {
-  std::string s = "menu";
-  for (const auto& p : path) s += " > " + p;
-  return s;
-}
 
 // What the crawl saw.
 struct Crawl {
@@ -90,15 +35,6 @@ struct Crawl {
   std::map<std::string, std::string> did;
   std::map<std::string, std::vector<std::string>> firstPath;  // scene -> clicks to its start
 };
-
-// A state is the scene and what is shown in it.
-std::string stateKey(const std::string& scene, const std::map<std::string, bool>& shown) {
-  std::string key = scene + "\n";
-  for (const auto& [path, on] : shown) {
-    if (on) key += path + "\n";
-  }
-  return key;
-}
 
 Crawl crawl() {
   Crawl c;

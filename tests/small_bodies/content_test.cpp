@@ -242,18 +242,16 @@ TEST(Content, RegionsTour) {
               "/Canvas/sceneChangeBtn", "/Canvas/sceneChangerPanel/Close",
               "/Canvas/regionPanel/Close", "/Canvas/sceneChangerPanel/apearButon",
               "/Canvas/regionPanel/Close", "/Canvas/sceneChangerPanel/Close"});
-  // ApearClicked left the scene-change control hidden: the main panel's close control opens
-  // the scene-changer panel.
+  // The main panel's close control opens the scene-changer panel too.
   tour += "state RegionsScript\n" +
           clicks({"/Canvas/regionPanel/Close", "/Canvas/sceneChangerPanel/MainMenu"}) +
           "frame\nscene\n";
   const auto r = drive(tour + "events\n");
   expectCleanTour(r);
-  // As at the start, but the belt stays hidden once a region has been opened, and
-  // ApearClicked left the scene-change control hidden.
+  // As at the start, but the belt stays hidden once a region has been opened: ApearClicked
+  // brings the main screen back whole.
   auto shown = kScreens[1].shownAtStart;
   shown.erase("belt");
-  shown.erase("sceneChangeBtn");
   const Json slots = r.last("state")["slots"];
   for (const auto& [slot, on] : slots.items()) {
     EXPECT_EQ(on, Json(shown.count(slot) > 0)) << slot;

@@ -59,10 +59,13 @@ const std::vector<Row> kScreenRows{
      Ad},
     {"MainCrossbtn",
      "+sceneChangerPanel -regionthreedView -regionPicView -regionPanel -regionSolarSystem "
-     "-objectNames",
+     "-objectNames -OortMainPanel -kuiperMainPanel -beyondMainPanel",
      No, Free},
     {"regionCrosBtn", "+regionPanel -sceneChangerPanel +regionthreedView +regionPicView", No},
-    {"ApearClicked", "+regionPanel -objectNames -sceneChangerPanel -sceneChangeBtn", No, Free},
+    {"ApearClicked",
+     "+regionPanel -objectNames -sceneChangerPanel +sceneChangeBtn +regionthreedView "
+     "+regionPicView",
+     No, Free},
     {"Region3DView",
      "+regionSolarSystem +objectNames +regionThreePicBack -regionPicView -regionthreedView "
      "-sceneChangeBtn -regionPanel " +

@@ -106,10 +106,14 @@ const std::vector<Row> kScreenRows{
      Ad},
     {"CrosingMainPanel",
      "-smallBodiesPanel -small3DViewPanel +sceneChangerPanel -smallTHreeDView -smallPicView "
-     "-meteorsRound -dwarfRound -plutoRound -cometsRound -ceresRound -asteroidsRound",
+     "-meteorsRound -dwarfRound -plutoRound -cometsRound -ceresRound -asteroidsRound "
+     "-cometMainPanel -asteroidMainPanel -ceresMainPanel -dwarfMainPanel -meteorsMainPanel "
+     "-plutoMainPanel",
      Ad},
     {"changerBtnCross", "-sceneChangerPanel +smallTHreeDView +smallPicView +smallBodiesPanel", No},
-    {"ApearBtns", "+smallBodiesPanel -nameSmallBodies -sceneChangerPanel", No, Free},
+    {"ApearBtns",
+     "+smallBodiesPanel -nameSmallBodies -sceneChangerPanel +smallTHreeDView +smallPicView", No,
+     Free},
 };
 
 const std::vector<Row> kViewRows{

@@ -29,19 +29,26 @@ const std::vector<Row> kRows{
      "-sunInDethPanel -sunFactsPanel -sun10ThingsPanel +sceneChangerPanel",
      Ad},
     {"changeBtnStarCros",
-     "-sceneChangerPanel +sunPicView +sun3DView +sunMainPanel +apearButtonMain", No},
-    {"mainApearButton", "+sunMainPanel -sceneChangerPanel +sceneChangeBtn", No},
+     "-sceneChangerPanel +sunPicView +sun3DView +sunMainPanel +apearButtonMain +sceneChangeBtn "
+     "+sunNamed",
+     No},
+    {"mainApearButton",
+     "+sunMainPanel -sceneChangerPanel +sceneChangeBtn +sunPicView +sun3DView +apearButtonMain "
+     "+sunNamed",
+     No},
     {"SunThreeView",
      "+sunInside -sunAllIt -sunMainPanel -sunOverViewPanel -sunInDethPanel -sunFactsPanel "
-     "-sun10ThingsPanel -sunNamed -sunPicView -sun3DView +sunPicThreeBack -sceneChangeBtn",
+     "-sun10ThingsPanel -sunNamed -sunPicView -sun3DView -apearButtonMain +sunPicThreeBack "
+     "-sceneChangeBtn",
      No},
     {"SunPics",
      "+sunPicPanel +sunPicThreeBack -sunPicView -sun3DView -sunAllIt -sunOverViewPanel "
-     "-sunInDethPanel -sunFactsPanel -sun10ThingsPanel -sunNamed -sunMainPanel -sceneChangeBtn",
+     "-sunInDethPanel -sunFactsPanel -sun10ThingsPanel -sunNamed -sunMainPanel -apearButtonMain "
+     "-sceneChangeBtn",
      No},
     {"SunPicThreBack",
      "+sunMainPanel +sunAllIt +sun3DView +sunPicView -sunInside -sunPicThreeBack -sunPicPanel "
-     "+apearButtonMain +sceneChangeBtn",
+     "+apearButtonMain +sceneChangeBtn +sunNamed",
      Ad},
     {"SunOverView",
      "+sunOverViewPanel -sun10ThingsPanel -sunFactsPanel -sunInDethPanel +sunAllIt "
