@@ -148,12 +148,15 @@ Snapshot snapshot(Reader& r) {
   return s;
 }
 
-// A control that says it closes or goes back, by the name of the operation it calls.
+// A control that says it closes or goes back, by the names of the operations it calls: all of
+// them, since a row that tidies the screen first and then opens a page is no way back.
 bool namedToClose(const std::vector<std::string>& ops) {
   static const std::regex closing("cros|back|close|vanish", std::regex::icase);
   if (ops.empty()) return false;
-  const std::string name = ops.front().substr(ops.front().find('.') + 1);
-  return name == "No" || std::regex_search(name, closing);
+  return std::all_of(ops.begin(), ops.end(), [](const std::string& op) {
+    const std::string name = op.substr(op.find('.') + 1);
+    return name == "No" || std::regex_search(name, closing);
+  });
 }
 
 bool overlaps(const Rect& a, const Rect& b) {

@@ -233,7 +233,9 @@ TEST(MoonsScene, EachFamilyPanelHoldsOnlyItsPlanetsMoons) {
       if (path.rfind("/Canvas/" + group + "/", 0) != 0) continue;
       for (const auto& t : c["targets"]) {
         const std::string target = t;
-        if (target != "MoonScript.CrosingMoonsPanels") found[group].insert(target.substr(11));
+        if (target.rfind("MoonScript.", 0) == 0 && target != "MoonScript.CrosingMoonsPanels") {
+          found[group].insert(target.substr(11));
+        }
       }
     }
   }
@@ -242,8 +244,8 @@ TEST(MoonsScene, EachFamilyPanelHoldsOnlyItsPlanetsMoons) {
   EXPECT_EQ(state.last("state")["slots"]["titanMainPanel"], true);
 }
 
-// Titan's rows close the families before they open its page, so that its page stands alone
-// and closing it leaves the screen whole, with its topic control.
+// Titan's rows open its page and close Saturn's family, so that its page stands alone, as
+// every other family's pages do, and closing it leaves the screen whole, with its topic control.
 TEST(MoonsScene, TitansPagesOpenFromSaturnsFamilyAndCloseToTheMainPanel) {
   const auto r = drive(enter("MoonsAll") +
                        "frame 30\n"
