@@ -10,7 +10,8 @@ if(TARGET orrery_text)
 endif()
 if(TARGET orrery_render AND TARGET orrery_measure)
   add_library(orrery_interface STATIC src/interface/interface_pass.cpp
-    src/interface/interface_input.cpp src/interface/facts_sizes.cpp)
+    src/interface/interface_input.cpp src/interface/facts_sizes.cpp
+    src/interface/screen_digest.cpp)
   target_link_libraries(orrery_interface PUBLIC orrery_engine orrery_render orrery_measure
     orrery_headless)
   add_library(orrery_window OBJECT src/app/window/window_app.cpp src/app/window/png.cpp)

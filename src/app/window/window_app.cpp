@@ -25,12 +25,12 @@
 
 #include "app/drive/driver.hpp"
 #include "app/window/png.hpp"
-#include "engine/frame_digest.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/world.hpp"
 #include "interface/font_measure.hpp"
 #include "interface/interface_input.hpp"
 #include "interface/interface_pass.hpp"
+#include "interface/screen_digest.hpp"
 #include "platform/common/house_ads.hpp"
 #include "platform/desktop/desktop_app.hpp"
 #include "platform/desktop/desktop_bridge.hpp"
@@ -356,26 +356,9 @@ class WindowHost : public drive::Host {
     if (paced_) pace(true);
   }
 
-  // What the next frame would show: the world's part, and what the window draws over it (the
-  // control under the pointer, the notice, the house card, maps and pictures that arrived).
   std::uint64_t digest(const engine::World& world) {
-    engine::Digest d;
-    engine::addShown(d, world);
-    const auto state = input_.state();
-    d.add(state.hovered);
-    d.add(state.pressed);
-    d.add(state.focused);
-    d.add(clock_ < noticeUntil_);
-    d.add(ads_->showing());
-    d.add(ads_->closeShown());
-    d.add(ads_->bannerShown());
-    const render::Stats stats = renderer_->stats();
-    d.add(stats.glObjects);
-    d.add(stats.textureUploads);
-    const glm::ivec2 size = screenSize();
-    d.add(size.x);
-    d.add(size.y);
-    return d.value();
+    return interface::screenDigest(world, input_, clock_ < noticeUntil_, *ads_, *renderer_,
+                                   screenSize());
   }
 
   // Holds frames to 60 a second once a swap has returned sooner than the display could have

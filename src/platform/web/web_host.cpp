@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "app/window/png.hpp"
-#include "engine/frame_digest.hpp"
 #include "engine/world.hpp"
+#include "interface/screen_digest.hpp"
 #include "platform/desktop/desktop_bridge.hpp"
 #include "platform/web/browser.hpp"
 
@@ -257,25 +257,9 @@ bool WebHost::moving() const {
   return clock_ < noticeUntil_ || (ads_->showing() && !ads_->closeShown());
 }
 
-// What the next frame would show: the world's part, and what the page draws over it (the
-// control under the pointer, the notice, the house card, maps and pictures that arrived).
 std::uint64_t WebHost::digest(const engine::World& world) const {
-  engine::Digest d;
-  engine::addShown(d, world);
-  const auto state = input_.state();
-  d.add(state.hovered);
-  d.add(state.pressed);
-  d.add(state.focused);
-  d.add(clock_ < noticeUntil_);
-  d.add(ads_->showing());
-  d.add(ads_->closeShown());
-  d.add(ads_->bannerShown());
-  const render::Stats stats = renderer_->stats();
-  d.add(stats.glObjects);
-  d.add(stats.textureUploads);
-  d.add(drawable_.x);
-  d.add(drawable_.y);
-  return d.value();
+  return interface::screenDigest(world, input_, clock_ < noticeUntil_, *ads_, *renderer_,
+                                 drawable_);
 }
 
 void WebHost::fitCanvas(drive::Driver& driver) {
