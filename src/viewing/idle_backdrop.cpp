@@ -38,7 +38,7 @@ void IdleBackdrop::update() {
     });
   }
   bool free = main && main->shown();
-  if (free && screen) {
+  if (free && screen && readOver == 0.0f) {
     for (const auto& c : screen->children()) {
       if (c.get() != main && c->active() && !own(*c)) {
         free = false;
@@ -51,6 +51,7 @@ void IdleBackdrop::update() {
       if (free && o.model && o.shown() && !within(o, *shownOne) && !own(o)) free = false;
     });
   }
+  if (onlyShows != 0.0f && !free) return;
   if (shownOne->active() != free) shownOne->setActive(free);
 }
 

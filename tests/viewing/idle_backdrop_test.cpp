@@ -44,6 +44,22 @@ const Case kCases[] = {
     {"ItsOwnModelShownAgain", "set /Belt off\nframe\nset /Belt on\nframe\n", true},
     // Hidden by the content meanwhile, it comes back while the screen is free.
     {"HiddenByHand", "set /Holder/Moon off\nframe\n", true},
+    // A body panel's backdrop turns on behind the body's reading panels, not behind a model.
+    {"ReadOverAReadingPanel", "field IdleBackdrop.readOver 1\nset /Canvas/Family on\nframe\n",
+     true},
+    {"ReadOverYetAModelView", "field IdleBackdrop.readOver 1\nset /ModelView on\nframe\n", false},
+    {"ReadOverYetItsPanelClosed", "field IdleBackdrop.readOver 1\nset /Canvas/Main off\nframe\n",
+     false},
+    // A model the screen's operations show and hide: while the screen is busy it is left as they
+    // leave it (shown in a model view), and brought back once the screen is as it started.
+    {"OnlyShowsLeavesItToAModelView",
+     "field IdleBackdrop.onlyShows 1\nset /Canvas/Main off\nframe\n", true},
+    {"OnlyShowsLeavesItHiddenWhileBusy",
+     "field IdleBackdrop.onlyShows 1\nset /Canvas/Family on\nset /Holder/Moon off\nframe\n", false},
+    {"OnlyShowsBringsItBack",
+     "field IdleBackdrop.onlyShows 1\nset /Canvas/Family on\nset /Holder/Moon off\nframe\n"
+     "set /Canvas/Family off\nframe\n",
+     true},
 };
 
 class IdleBackdropCase : public ::testing::TestWithParam<Case> {};
