@@ -13,22 +13,18 @@ namespace orrery {
 // `backdrop`.
 //
 // With `readOver` 1, the panel's siblings are its reading panels, read over the backdrop, which
-// turns on behind them. With `onlyShows` 1, the backdrop is a model the screen's own operations
-// show and hide (a model view shows it full screen): it is brought back whenever the screen is
-// as it started, and left to those operations otherwise.
+// turns on behind them.
 class IdleBackdrop : public engine::Behaviour {
  public:
   engine::Slot<engine::Object> backdrop;
   engine::Slot<engine::Object> panel;
   float readOver = 0.0f;
-  float onlyShows = 0.0f;
 
   static void declare(engine::Declaration<IdleBackdrop>& d) {
     d.name("IdleBackdrop")
         .slot<&IdleBackdrop::backdrop>("backdrop")
         .slot<&IdleBackdrop::panel>("panel")
         .field<&IdleBackdrop::readOver>("readOver")
-        .field<&IdleBackdrop::onlyShows>("onlyShows")
         .onLateUpdate<&IdleBackdrop::update>();
   }
 
