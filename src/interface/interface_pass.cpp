@@ -250,12 +250,15 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   } else if (style == "panel" || style == "card" || style == "sheet" || style == "reading") {
     if (style == "reading" || style == "card") {
       // The model turns on behind a reading panel, dimmed; a card is modal, and what it stands
-      // over recedes the same way.
+      // over recedes further, so that nothing behind it seems to be within reach.
       const engine::Rect screen{0.0f, 0.0f, 1e5f, 1e5f};
-      r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, 0.4f}, kClear, 0.0f, 0.0f);
+      const float veil = style == "card" ? 0.62f : 0.4f;
+      r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, veil}, kClear, 0.0f, 0.0f);
     }
-    // A reading panel is nearly opaque: the panels under it must not show through its text.
-    const Color fill = style == "reading" ? hex(0x0E1430, 0.96f) : kGlass;
+    // A reading panel or a card is nearly opaque: the text under it must not show through.
+    const Color fill = style == "reading" ? hex(0x0E1430, 0.96f)
+                       : style == "card"  ? hex(0x0E1430, 0.97f)
+                                          : kGlass;
     r_.panel(rect, 16.0f * s, fill, kGlassBorder, std::max(1.0f, s), 22.0f * s);
   } else if (style == "strip") {
     r_.panel(rect, 0.0f, Color{0.01f, 0.02f, 0.06f, 0.78f}, kClear, 0.0f, 0.0f);

@@ -16,6 +16,17 @@ bool within(const engine::Object& o, const engine::Object& root) {
   }
   return false;
 }
+
+// Another backdrop's model (under the object that minds it) gives way by itself in the same
+// frame when this one's panel takes the screen; counting it would leave both hidden for a frame
+// or show this one a frame late, depending on which of the two runs first.
+bool anotherBackdrop(const engine::Object& o, const IdleBackdrop& self) {
+  for (const engine::Object* p = &o; p; p = p->parent()) {
+    const IdleBackdrop* b = p->behaviour<IdleBackdrop>();
+    if (b && b != &self && b->backdrop.object() && within(o, *b->backdrop.object())) return true;
+  }
+  return false;
+}
 }  // namespace
 
 void IdleBackdrop::update() {
@@ -38,7 +49,7 @@ void IdleBackdrop::update() {
     });
   }
   bool free = main && main->shown();
-  if (free && screen) {
+  if (free && screen && readOver == 0.0f) {
     for (const auto& c : screen->children()) {
       if (c.get() != main && c->active() && !own(*c)) {
         free = false;
@@ -48,7 +59,10 @@ void IdleBackdrop::update() {
   }
   if (free) {
     world().forEachObject([&](engine::Object& o) {
-      if (free && o.model && o.shown() && !within(o, *shownOne) && !own(o)) free = false;
+      if (free && o.model && o.shown() && !within(o, *shownOne) && !own(o) &&
+          !anotherBackdrop(o, *this)) {
+        free = false;
+      }
     });
   }
   if (shownOne->active() != free) shownOne->setActive(free);

@@ -11,15 +11,20 @@ namespace orrery {
 // those shown at the start) and gives way to every model view, body, family and panel the
 // screen opens. It lives on an object that stays shown, and shows and hides the one in
 // `backdrop`.
+//
+// With `readOver` 1, the panel's siblings are its reading panels, read over the backdrop, which
+// turns on behind them.
 class IdleBackdrop : public engine::Behaviour {
  public:
   engine::Slot<engine::Object> backdrop;
   engine::Slot<engine::Object> panel;
+  float readOver = 0.0f;
 
   static void declare(engine::Declaration<IdleBackdrop>& d) {
     d.name("IdleBackdrop")
         .slot<&IdleBackdrop::backdrop>("backdrop")
         .slot<&IdleBackdrop::panel>("panel")
+        .field<&IdleBackdrop::readOver>("readOver")
         .onLateUpdate<&IdleBackdrop::update>();
   }
 

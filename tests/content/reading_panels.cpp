@@ -53,8 +53,13 @@ struct Tree {
       return objects[c].name == name && objects[c].label.has_value();
     });
   }
+  // A panel whose title stays while the rest scrolls holds its Text in its scroll view, Body.
   bool isPanel(std::size_t object) const {
-    return labelledChild(object, "Title") && labelledChild(object, "Text");
+    if (!labelledChild(object, "Title")) return false;
+    if (labelledChild(object, "Text")) return true;
+    return std::any_of(children[object].begin(), children[object].end(), [&](std::size_t c) {
+      return objects[c].name == "Body" && labelledChild(c, "Text");
+    });
   }
   std::string path(std::size_t object, char separator) const {
     std::string p = objects[object].name;

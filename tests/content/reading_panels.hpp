@@ -19,7 +19,8 @@ struct ReadingPanel {
 // The reading-panel slots of a scene: slots of its behaviours whose name says a reading kind
 // (InDepth, Fact, Faq, Question, TenThing, 10Thing, Trivia, Misconcept, Overview, WhatNext,
 // Ring, Moon, Flyby, Decade, Classification, BasicFacts) and whose object is a panel: it has a
-// "Title" and a "Text" child that carry labels. "Moon" and "Ring" also name models, controls,
+// "Title" and a "Text" child that carry labels (the Text may be in the panel's scroll view,
+// "Body"). "Moon" and "Ring" also name models, controls,
 // main panels and family panels ("earthMoons"), so there the panel must also start hidden and
 // the slot's name end in "Panel" or "Reading".
 std::vector<ReadingPanel> readingPanels(const engine::SceneDesc& scene);

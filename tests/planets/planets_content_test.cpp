@@ -66,10 +66,46 @@ TEST(PlanetsContent, EverySlotIsFilled) {
 TEST(PlanetsContent, PlanetsFullOpensOnTheMainPanel) {
   const auto r = run("start PlanetsFull\nframe\nstate PlanetScript\n");
   EXPECT_EQ(shownSlots(r.last("state")),
-            (std::set<std::string>{"planetPanel", "planetModel", "threeDView", "pictureview",
-                                   "sceneChangeBtn", "crossVanished", "earthcorss", "venusCross",
-                                   "marsCross", "jupiterCross", "saturnCross", "uranusCross",
-                                   "planetxCross", "neptuneCross"}));
+            (std::set<std::string>{"planetPanel", "threeDView", "pictureview", "sceneChangeBtn",
+                                   "crossVanished", "earthcorss", "venusCross", "marsCross",
+                                   "jupiterCross", "saturnCross", "uranusCross", "planetxCross",
+                                   "neptuneCross"}));
+}
+
+// The free part of the screen is never empty on the reader's road: the main panel has the
+// planets row beside it, a body panel its planet, and coming back from either, or from the
+// model view (which shows the planets model alone), brings the row back.
+TEST(PlanetsContent, TheMainPanelAndEachBodyPanelHaveTheirModelBesideThem) {
+  const auto r = run(std::string(kScenes[0].entry) +
+                     "objects\nclick /Canvas/planetPanel/Mars\nframe\nobjects\n"
+                     "click /Canvas/Mars/marsPanel/Facts\nframe\nobjects\n"
+                     "click /Canvas/Mars/marsFactsPanel/Close\n"
+                     "click /Canvas/Mars/marsPanel/marsCross\nframe\nobjects\n"
+                     "click /Canvas/threeDView\nframe\nobjects\n"
+                     "click /Canvas/picThreDBack\nframe\nobjects\n");
+  const auto& lists = r.printed("objects");
+  ASSERT_EQ(lists.size(), 6u);
+  const auto shown = [&](std::size_t i, const std::string& path) {
+    for (const auto& o : lists[i]["objects"]) {
+      if (o["path"] == path) return o["shown"].get<bool>();
+    }
+    ADD_FAILURE() << "no object " << path;
+    return false;
+  };
+  const std::string row = "/RowBackdrop/planetRow", mars = "/BodyBackdrops/Mars/Model",
+                    model = "/Models/planetModel";
+  const struct {
+    const char* when;
+    bool row, mars, model;
+  } expected[] = {{"at the start", true, false, false},       {"Mars open", false, true, false},
+                  {"reading about Mars", false, true, false}, {"Mars closed", true, false, false},
+                  {"the model view", false, false, true},     {"back from it", true, false, false}};
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(expected[i].when);
+    EXPECT_EQ(shown(i, row), expected[i].row);
+    EXPECT_EQ(shown(i, mars), expected[i].mars);
+    EXPECT_EQ(shown(i, model), expected[i].model);
+  }
 }
 
 TEST(PlanetsContent, PlanetInsideOpensOnTheMainPanelWithThePlanetsModel) {

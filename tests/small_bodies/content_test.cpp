@@ -271,7 +271,7 @@ TEST(Content, StarsTourAndTheSunTap) {
               "/Canvas/sunMainPanel/SunOverView", "/Canvas/Readings/sunOverViewPanel/Close",
               "/Canvas/apearButtonMain", "/Canvas/sceneChangerPanel/Back", "/Canvas/sceneChangeBtn",
               "/Canvas/sceneChangerPanel/Close"});
-  tour += "state StarsScript\npointer-down SunClicked\nframe\nscene\nstate StarsScript\n";
+  tour += "state StarsScript\npointer-down SunClicked\nframe\nscene\nstate StarsScript\nobjects\n";
   const auto r = drive(tour + "events\n");
   expectCleanTour(r);
   const auto states = r.printed("state");
@@ -279,14 +279,19 @@ TEST(Content, StarsTourAndTheSunTap) {
   for (const auto& [slot, on] : states[0]["slots"].items()) {
     EXPECT_EQ(on, Json(kScreens[2].shownAtStart.count(slot) > 0)) << slot;
   }
-  // "stars" opens on the Sun's interior with the in-depth panel.
+  // "stars" opens on the Sun's interior beside the in-depth panel: the cut-away that the panel
+  // keeps beside it, while the model view's own, in the middle of the screen, waits hidden.
   EXPECT_EQ(r.last("scene")["scene"], "stars");
-  const std::set<std::string> shownInStars{"sun3DView", "sunPicView",   "sunInDethPanel",
-                                           "sunInside", "sunMainPanel", "apearButtonMain",
-                                           "apearbtns"};
+  const std::set<std::string> shownInStars{"sun3DView",    "sunPicView",      "sunInDethPanel",
+                                           "sunMainPanel", "apearButtonMain", "apearbtns"};
   for (const auto& [slot, on] : states[1]["slots"].items()) {
     EXPECT_EQ(on, Json(shownInStars.count(slot) > 0)) << slot;
   }
+  bool beside = false;
+  for (const auto& o : r.last("objects")["objects"]) {
+    if (o["path"] == "/InsideBackdrop/sunInside") beside = o["shown"].get<bool>();
+  }
+  EXPECT_TRUE(beside);
 }
 
 // The sun's main panel invites a tap on the Sun in both scenes that carry it, so the whole Sun

@@ -156,13 +156,13 @@ TEST(MoonsScene, ATourThroughItsOwnControls) {
   const auto r = drive(enter("MoonsAll") +
                        "frame 30\n"
                        "click /Canvas/moonPanel/Families/Saturn\n"
-                       "click /Canvas/saturnMoons/Moons/Mimas\n"
+                       "click /Canvas/saturnMoons/Body/Moons/Mimas\n"
                        "state MoonScript\n"
-                       "click /Canvas/saturnMoons/Reading/FlyBy\n"
+                       "click /Canvas/saturnMoons/Body/Reading/FlyBy\n"
                        "state MoonScript\n"
                        "click /Canvas/enceladusFlyByPanel/Close\n"
                        "click /Canvas/moonPanel/Families/Uranus\n"
-                       "click /Canvas/uranusMoons/Moons/Miranda\n"
+                       "click /Canvas/uranusMoons/Body/Moons/Miranda\n"
                        "click /Canvas/uranusMoons/Close\n"
                        "state MoonScript\n"
                        "click /Canvas/apearButtons/moonThreeDbutton\nframe 2\n"
@@ -251,7 +251,7 @@ TEST(MoonsScene, TitansPagesOpenFromSaturnsFamilyAndCloseToTheMainPanel) {
                        "frame 30\n"
                        "click /Canvas/moonPanel/Families/Saturn\n"
                        "events\n"
-                       "click /Canvas/saturnMoons/TitanReading/InDepth\n"
+                       "click /Canvas/saturnMoons/Body/TitanReading/InDepth\n"
                        "state MoonScript\n"
                        "click /Canvas/titanInDepthPanel/Close\n"
                        "state MoonScript\n"
@@ -294,15 +294,15 @@ TEST(MoonsScene, AFamilysMoonsStandUnderItsTitleOnEveryScreen) {
       std::map<std::string, Json> rects;
       for (const auto& o : layouts[i]["layout"]) rects[o["path"]] = o;
       ASSERT_TRUE(rects.count(group) && rects.count(group + "/Title") &&
-                  rects.count(group + "/Moons"));
+                  rects.count(group + "/Body/Moons"));
       const auto& panel = rects[group]["clip"];
       const auto& title = rects[group + "/Title"]["rect"];
-      const auto& moons = rects[group + "/Moons"]["rect"];
+      const auto& moons = rects[group + "/Body/Moons"]["rect"];
       const float gap = title[1].get<float>() - (moons[1].get<float>() + moons[3].get<float>());
       EXPECT_GE(gap, 0.f);
       EXPECT_LE(gap, 24.f);
       for (const auto& [path, o] : rects) {
-        if (path.rfind(group + "/Moons/", 0) != 0) continue;
+        if (path.rfind(group + "/Body/Moons/", 0) != 0) continue;
         const auto& b = o["rect"];
         EXPECT_GE(b[1].get<float>(), panel[1].get<float>()) << path;
         EXPECT_LE(b[1].get<float>() + b[3].get<float>(),
@@ -317,7 +317,7 @@ TEST(MoonsScene, BackKeyFromAReadingPanelReturnsToTheMenu) {
   const auto r =
       drive(enter("MoonsAll") +
             "click /Canvas/moonPanel/Families/Earth\n"
-            "click /Canvas/earthMoons/Reading/Trivia\nevents\nkey back\nscene\nevents\n");
+            "click /Canvas/earthMoons/Body/Reading/Trivia\nevents\nkey back\nscene\nevents\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.last("scene")["scene"], "MainMenuFinal");
   const auto events = r.printed("events").back()["events"];

@@ -44,6 +44,12 @@ const Case kCases[] = {
     {"ItsOwnModelShownAgain", "set /Belt off\nframe\nset /Belt on\nframe\n", true},
     // Hidden by the content meanwhile, it comes back while the screen is free.
     {"HiddenByHand", "set /Holder/Moon off\nframe\n", true},
+    // A body panel's backdrop turns on behind the body's reading panels, not behind a model.
+    {"ReadOverAReadingPanel", "field IdleBackdrop.readOver 1\nset /Canvas/Family on\nframe\n",
+     true},
+    {"ReadOverYetAModelView", "field IdleBackdrop.readOver 1\nset /ModelView on\nframe\n", false},
+    {"ReadOverYetItsPanelClosed", "field IdleBackdrop.readOver 1\nset /Canvas/Main off\nframe\n",
+     false},
 };
 
 class IdleBackdropCase : public ::testing::TestWithParam<Case> {};
@@ -65,6 +71,49 @@ INSTANTIATE_TEST_SUITE_P(Screen, IdleBackdropCase, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& p) {
                            return std::string(p.param.name);
                          });
+
+// A body panel opened in place of the main panel: its backdrop takes over from the main
+// panel's in the same frame, whichever of the two is minded first, and back again.
+TEST(IdleBackdrop, OneBackdropTakesOverFromAnotherInTheSameFrame) {
+  constexpr const char* kTwo = R"({"objects": [
+    {"name": "BodyHolder", "behaviours": [{"class": "IdleBackdrop",
+      "slots": {"backdrop": "/BodyHolder/Mars", "panel": "/Canvas/Mars/marsPanel"},
+      "fields": {"readOver": 1}}],
+     "children": [{"name": "Mars", "active": false, "model": {"mesh": "sphere", "material": "mars"}}]},
+    {"name": "MainHolder", "behaviours": [{"class": "IdleBackdrop",
+      "slots": {"backdrop": "/MainHolder/Row", "panel": "/Canvas/Main"}}],
+     "children": [{"name": "Row", "active": false, "model": {"mesh": "sphere", "material": "moon"}}]},
+    {"name": "Canvas", "children": [
+      {"name": "Main"},
+      {"name": "Mars", "children": [{"name": "marsPanel", "active": false}]}]}
+  ]})";
+  testing_support::TempDir content;
+  std::filesystem::create_directories(content.path() + "/scenes");
+  content.write("scenes/Screen.json", kTwo);
+  testing_support::DriveOptions options;
+  options.content = content.path();
+  const auto r = drive(
+      "start Screen\nframe\nobjects\n"
+      "set /Canvas/Main off\nset /Canvas/Mars/marsPanel on\nframe\nobjects\n"
+      "set /Canvas/Mars/marsPanel off\nset /Canvas/Main on\nframe\nobjects\n",
+      options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto& lists = r.printed("objects");
+  ASSERT_EQ(lists.size(), 3u);
+  const auto shown = [&](std::size_t i, const char* path) {
+    for (const auto& o : lists[i]["objects"]) {
+      if (o["path"] == path) return o["shown"].get<bool>();
+    }
+    ADD_FAILURE() << "no object " << path;
+    return false;
+  };
+  EXPECT_TRUE(shown(0, "/MainHolder/Row"));
+  EXPECT_FALSE(shown(0, "/BodyHolder/Mars"));
+  EXPECT_FALSE(shown(1, "/MainHolder/Row"));
+  EXPECT_TRUE(shown(1, "/BodyHolder/Mars")) << "a frame late";
+  EXPECT_TRUE(shown(2, "/MainHolder/Row")) << "a frame late";
+  EXPECT_FALSE(shown(2, "/BodyHolder/Mars"));
+}
 
 TEST(IdleBackdrop, EmptySlotsLeaveEverythingAsItIs) {
   const auto r = drive(
