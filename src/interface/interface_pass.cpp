@@ -76,7 +76,7 @@ std::string lowerName(const std::string& name) {
     if (c == ' ') continue;
     out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
-  if (out == "themoon") out = "moon";
+  if (out == "themoon" || out == "thesun") out = out.substr(3);
   return out;
 }
 

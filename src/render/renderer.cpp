@@ -671,6 +671,12 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
       }
     }
     if (o.image) want(o.image->picture, shown);
+    // A facts panel's sizes draw the body's thumbnail beside Earth's or the Moon's.
+    if (o.widget && o.label && o.widget->style == "sizes") {
+      for (const std::string& body : {o.label->text, std::string("earth"), std::string("moon")}) {
+        want("thumb-" + body, false);
+      }
+    }
     for (const auto& b : o.behaviours()) {
       for (const engine::SlotInfo& slot : b->classInfo().slots) {
         if (slot.kind == engine::SlotKind::Picture) want(slot.picture(*b).value(), false);
