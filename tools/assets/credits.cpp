@@ -202,17 +202,17 @@ std::string creditsJson(const std::vector<Credit>& credits) {
 
 std::string creditsMarkdown(const std::vector<Credit>& credits) {
   std::ostringstream md;
-  md << "# Credits\n\n"
+  md << "# Where the maps and music come from\n\n"
      << "The maps and music that ship with Orrery, where each comes from and under which terms.\n"
      << "Maps from Debian's packages are credited as those packages' copyright files give them;\n"
      << "the rest is Orrery's own work, made when Orrery is built.\n";
   for (const auto& c : credits) {
     md << "\n## " << c.title << "\n\n"
-       << "- File: `" << c.file << "`\n"
+       << "- File: " << c.file << "\n"
        << "- Origin: " << c.origin << "\n"
        << "- Licence: " << c.licence << "\n"
        << "- Copyright: " << c.copyright << "\n";
-    if (!c.source.empty()) md << "- Made from: `" << c.source << "` (" << c.package << ")\n";
+    if (!c.source.empty()) md << "- Made from: " << c.source << " (" << c.package << ")\n";
     if (!c.note.empty()) md << "- Note: " << c.note << "\n";
   }
   return md.str();
