@@ -157,6 +157,7 @@ void InterfaceInput::wheel(engine::World& world, glm::vec2 at, float lines) {
   if (cardShowing(ads_) || !std::isfinite(lines)) return;
   if (engine::Object* view = engine::scrollViewAt(world, at)) {
     engine::scrollBy(*view, -lines * 48.0f * view->widget->scale);
+    rehover_ = 2;
     return;
   }
   if (engine::interfaceHit(world, at)) return;
@@ -300,6 +301,23 @@ void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touc
     in.pointerHeld = false;
     return;
   }
+  cardFocus_ = -1;
+  // A modal card that came over the focused control takes the ring off it.
+  if (focused_.get() && engine::frontModal(world)) {
+    const auto controls = reachable(world);
+    if (std::find(controls.begin(), controls.end(), focused_.get()) == controls.end()) {
+      focused_.reset();
+    }
+  }
+  // What lies under a still pointer changes when the wheel scrolls: the hover follows, once the
+  // layout has moved the rows.
+  if (rehover_ > 0) {
+    --rehover_;
+    if (!held_) {
+      engine::Object* hit = engine::interfaceHit(world, pointer_);
+      hovered_ = refTo(hit && hit->button ? hit : nullptr);
+    }
+  }
   const bool touchDriven = !touches.empty() && !held_;
   if (touchDriven) return;  // the first touch drives the pointer (Input::pointerFromFirstTouch)
   in.pointer = pointer_;
@@ -335,6 +353,7 @@ InterfacePass::State InterfaceInput::state() const {
   s.hovered = hovered_.get();
   s.pressed = pressed_.get();
   s.focused = focused_.get();
+  s.cardFocus = cardShowing(ads_) ? cardFocus_ : -1;
   return s;
 }
 

@@ -82,6 +82,7 @@ class InterfaceInput {
   platform::HouseAds* ads_ = nullptr;
   InterfacePass::CardControls card_;
   int cardFocus_ = -1;
+  int rehover_ = 0;  // frames in which the hover is found again under a still pointer
 };
 
 }  // namespace interface

@@ -430,9 +430,14 @@ InterfacePass::CardControls InterfacePass::drawCard(const platform::HouseAds& ad
   r_.text(b, cr.x + pad, y, kTextSoft, kClear, 0.0f);
   const float bw = std::min(cw - 2 * pad, 320.0f * s), bh = 56.0f * s;
   c.accept = engine::Rect{cr.x + (cw - bw) * 0.5f, cr.y + pad, bw, bh};
-  const bool accHover = state.hovered == nullptr && state.focused == nullptr;
-  (void)accHover;
   r_.panel(rf(c.accept), bh * 0.5f, kAccent, kClear, 0.0f, 6.0f * s);
+  // The focus ring, as on every other control.
+  const auto ring = [&](const engine::Rect& r) {
+    const float g = 3.0f * s;
+    const RectF around{r.x - g, r.y - g, r.w + 2 * g, r.h + 2 * g};
+    r_.panel(around, around.h * 0.5f, kClear, kAccent, 2.5f * s, 0.0f);
+  };
+  if (state.cardFocus == 0) ring(c.accept);
   const text::Block& a =
       block("Take me there", false, bw, 20.0f * s, text::Face::Bold, text::Align::Center);
   r_.text(a, c.accept.x, c.accept.y + (bh + a.height) * 0.5f, hex(0x061226), kClear, 0.0f);
@@ -445,6 +450,7 @@ InterfacePass::CardControls InterfacePass::drawCard(const platform::HouseAds& ad
     r_.icon("close",
             RectF{c.close.x + side * 0.25f, c.close.y + side * 0.25f, side * 0.5f, side * 0.5f},
             kAccent);
+    if (state.cardFocus == 1) ring(c.close);
   }
   return c;
 }

@@ -35,6 +35,7 @@ class InterfacePass {
     const engine::Object* hovered = nullptr;
     const engine::Object* pressed = nullptr;
     const engine::Object* focused = nullptr;
+    int cardFocus = -1;  // the house card's control with the focus: 0 its button, 1 its close
     std::string notice;  // a short message at the bottom ("Link copied to the clipboard")
     float noticeOpacity = 0.0f;
   };

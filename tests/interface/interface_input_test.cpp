@@ -275,6 +275,35 @@ TEST(Modal, TakesHoveringTabAndTheWheelFromWhatItStandsOver) {
   EXPECT_GT(s.at("/Canvas/List").widget->scrollOffset, 0.0f) << "once the card is gone it does";
 }
 
+// A card opened over the focused control (by its own press) leaves no ring behind it; the
+// next Tab lands on the card.
+TEST(Modal, TakesTheFocusRingOffWhatItCovers) {
+  Screen s;
+  s.key(Key::Tab);
+  s.key(Key::Tab);
+  ASSERT_EQ(s.focused(), "B");
+  s.openCard();
+  s.frame();
+  EXPECT_EQ(s.focused(), "") << "the ring does not stay on B behind the card";
+  s.key(Key::Tab);
+  EXPECT_EQ(s.focused(), "Stay");
+}
+
+// The wheel moves the rows under a still pointer: the hover goes with what is under it now.
+TEST(Hover, FollowsTheRowsAWheelScrollsUnderAStillPointer) {
+  Screen s;
+  const glm::vec2 p = s.centre("/Canvas/List/R1");
+  s.input.pointerMove(s.world, p);
+  ASSERT_EQ(s.input.state().hovered, &s.at("/Canvas/List/R1"));
+  s.input.wheel(s.world, p, -2.0f);
+  s.frame();
+  s.frame();
+  const engine::Object* now = s.input.state().hovered;
+  ASSERT_NE(now, nullptr);
+  EXPECT_NE(now, &s.at("/Canvas/List/R1"));
+  EXPECT_TRUE(now->widget->rect.contains(p)) << now->name() << " is under the pointer";
+}
+
 TEST(Layout, AListShownAgainStartsAtItsTopAndOneStillShownKeepsItsPlace) {
   Screen s;
   engine::Widget& list = *s.at("/Canvas/List").widget;
