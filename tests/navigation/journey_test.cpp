@@ -282,9 +282,10 @@ struct Journey {
       const Item* i = before.item(object);
       const bool onCanvas = canvases.count(object.substr(0, object.find('/', 1))) &&
                             object.find('/', 1) != std::string::npos;
+      const std::string& group = object;  // a structured binding no lambda can capture
       const bool holdsPanels =
           std::any_of(before.items.begin(), before.items.end(),
-                      [&](const Item& p) { return isPanel(p.style) && within(p.path, object); });
+                      [&](const Item& p) { return isPanel(p.style) && within(p.path, group); });
       if (onCanvas && (i ? isText(i->style) : !holdsPanels) && before.panelOf(object).empty()) {
         fail(path, at + "the label " + object + " is gone");
       }
