@@ -390,8 +390,10 @@ std::size_t reachFrom(const std::vector<Object*>& objects) {
 }
 }  // namespace
 
+// A card and a reading panel dim what they stand over, and so hold the input: what is dimmed is
+// out of reach until they close.
 bool isModal(const Widget& w) {
-  return w.style == "card" && w.opacity > 0.05f && !w.clip.empty();
+  return (w.style == "card" || w.style == "reading") && w.opacity > 0.05f && !w.clip.empty();
 }
 
 Object* frontModal(const World& world) {

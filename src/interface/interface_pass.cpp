@@ -255,10 +255,9 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
       const float veil = style == "card" ? 0.62f : 0.4f;
       r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, veil}, kClear, 0.0f, 0.0f);
     }
-    // A reading panel or a card is nearly opaque: the text under it must not show through.
-    const Color fill = style == "reading" ? hex(0x0E1430, 0.96f)
-                       : style == "card"  ? hex(0x0E1430, 0.97f)
-                                          : kGlass;
+    // A reading panel or a card is opaque: the text under it must not show through, not even
+    // as a ghost.
+    const Color fill = style == "reading" || style == "card" ? hex(0x0E1430) : kGlass;
     r_.panel(rect, 16.0f * s, fill, kGlassBorder, std::max(1.0f, s), 22.0f * s);
   } else if (style == "strip") {
     r_.panel(rect, 0.0f, Color{0.01f, 0.02f, 0.06f, 0.78f}, kClear, 0.0f, 0.0f);

@@ -160,6 +160,9 @@ const Kind kKinds[] = {
         {"name": "Shut", "behaviours": [{"class": "Settings", "slots": {
             "settingPanel": "/Canvas/Reading", "settingButton": "/Canvas/Nothing"}}]},
         {"name": "Canvas", "children": [
+          {"name": "Reading", "ui": {"anchor": "bottom-right", "size": [400, 300], "style": "reading"},
+           "children": [{"name": "Close", "text": "x", "button": ["/Shut:Settings.Cross"],
+             "ui": {"anchor": "top-left", "size": [52, 52], "offset": [10, -10], "style": "round"}}]},
           {"name": "OpenSheet", "text": "Open", "button": ["/Open:Settings.SettingButton"],
            "ui": {"anchor": "bottom-left", "size": [200, 60], "offset": [40, 40], "style": "button"}},
           {"name": "Off", "text": "Off", "button": ["/Open:Settings.RateUs"],
@@ -173,9 +176,6 @@ const Kind kKinds[] = {
            "ui": {"anchor": "bottom-right", "size": [200, 60], "offset": [-40, 40], "style": "button"}},
           {"name": "Nothing", "active": false},
           {"name": "Cover", "ui": {"anchor": "center", "size": [300, 100], "style": "panel"}},
-          {"name": "Reading", "ui": {"anchor": "bottom-right", "size": [400, 300], "style": "reading"},
-           "children": [{"name": "Close", "text": "x", "button": ["/Shut:Settings.Cross"],
-             "ui": {"anchor": "top-left", "size": [52, 52], "offset": [10, -10], "style": "round"}}]},
           {"name": "Sheet", "active": false, "children": [
             {"name": "Back", "text": "Back", "button": ["/Open:Settings.Cross"],
              "ui": {"anchor": "top-left", "size": [140, 56], "offset": [32, -32], "style": "button"}},
@@ -187,7 +187,7 @@ const Kind kKinds[] = {
       ": /Canvas/Sheet/Back: at 1280x720 after pressing /Canvas/OpenSheet: is under "
       "/Canvas/Sheet/Picture at its centre"},
      // Off fits the portrait screen; Free and Hidden were there before the sheet opened over
-     // them; Hidden is under the reading panel at the start, which its close control takes away.
+     // them; the reading panel, drawn first, holds the input over nothing.
      {": /Canvas/Off: at 720x1280",
       ": /Canvas/Free:", ": /Canvas/Hidden:", ": /Canvas/OpenSheet:"}},
 };
