@@ -155,12 +155,13 @@ void InterfacePass::drawSizes(const engine::Object& o) {
   const double ratio = bodies[1].radiusKm / bodies[0].radiusKm;  // small over large, <= 1
   float big = std::min(room, r.w * 0.5f);
   float small = big * static_cast<float>(ratio);
-  const float minSmall = 4.0f * s;
+  const float minSmall = 10.0f * s;  // a body the size of a dot still shows as a globe
   if (small < minSmall) {
     small = minSmall;
     big = small / static_cast<float>(ratio);
   }
-  r_.pushClip(r);
+  // The discs stay above the names: a huge one cut by the frame would lie under them.
+  r_.pushClip(RectF{r.x, r.y + labelH, r.w, room});
   const float cy = r.y + labelH + room * 0.5f;
   // The large body's disc ends a little left of the middle; the small one sits to its right.
   const float bigRight = r.x + r.w * 0.55f;
@@ -172,7 +173,9 @@ void InterfacePass::drawSizes(const engine::Object& o) {
     else
       r_.panel(dr, d * 0.5f, tint, kClear, 0.0f, 0.0f);
   };
-  disc(bodies[0], bigRight - big * 0.5f, big, hex(0xC9A46B));
+  // The Sun has no thumbnail: its glow would be cut into a band by the frame.
+  const bool sun = lowerName(bodies[0].name) == "sun";
+  disc(bodies[0], bigRight - big * 0.5f, big, sun ? hex(0xFFCF6B) : hex(0xC9A46B));
   const float smallX = bigRight + std::max(small * 0.5f + 24.0f * s, r.w * 0.2f);
   disc(bodies[1], smallX, small, hex(0x5B8CD6));
   r_.popClip();

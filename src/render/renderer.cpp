@@ -674,7 +674,8 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
     // A facts panel's sizes draw the body's thumbnail beside Earth's or the Moon's.
     if (o.widget && o.label && o.widget->style == "sizes") {
       for (const std::string& body : {o.label->text, std::string("earth"), std::string("moon")}) {
-        want("thumb-" + body, false);
+        // Only those the picture table makes: the others are drawn as plain discs.
+        if (stills.find("thumb-" + body)) want("thumb-" + body, false);
       }
     }
     for (const auto& b : o.behaviours()) {
