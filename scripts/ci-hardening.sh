@@ -17,8 +17,9 @@
 #   all: Mesa's software rasteriser under ASan is slow, and its drivers, unloaded at exit,
 #   leave leak reports from libdbus and from frames no suppression can name. Without a display
 #   they skip, as they say; the window's start without one still runs.
-# - The crawls (Crawl.*): every control of every screen pressed breadth first, about three
-#   minutes each here; the monkey presses the same controls in every scene, 200,000 times.
+# - The crawls (Crawl.*) and the journeys (Screens/JourneyTest.*): every control of every screen
+#   pressed breadth first, about three minutes each here (the journeys' moons screen alone four);
+#   the monkey presses the same controls in every scene, 200,000 times.
 # - SettingsUnderFaults.KilledWhileWritingMuted...: 500 launches killed with SIGKILL, two
 #   minutes here; a killed process reports nothing, and the file's replacement it checks is the
 #   same in any build. The other cases of the settings under faults run.
@@ -98,7 +99,7 @@ stage "test suite under the sanitizers"
 status=0
 # Without a display whatever the machine has, and without the tests left to the regular build
 # (see the top of this file).
-left_out='^(Crawl\.|SettingsUnderFaults\.KilledWhileWritingMuted)'
+left_out='^(Crawl\.|Screens/JourneyTest\.|SettingsUnderFaults\.KilledWhileWritingMuted)'
 # shellcheck disable=SC2086
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" --output-on-failure -j "$jobs" \
   -E "$left_out" ${CTEST_ARGS:-} || status=$?
