@@ -156,7 +156,11 @@ void InterfacePass::drawSizes(const engine::Object& o) {
   float big = std::min(room, r.w * 0.5f);
   float small = big * static_cast<float>(ratio);
   const float minSmall = 10.0f * s;  // a body the size of a dot still shows as a globe
-  if (small < minSmall) {
+  if (ratio < 0.02) {
+    // Beside the Sun a planet is a speck whatever is done; the Sun stays whole, so that it reads
+    // as the Sun, and the speck stays in sight.
+    small = std::max(small, 3.0f * s);
+  } else if (small < minSmall) {
     small = minSmall;
     big = small / static_cast<float>(ratio);
   }
