@@ -365,7 +365,8 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     const float g = 3.0f * s;
     const RectF ring{rect.x - g, rect.y - g, rect.w + 2 * g, rect.h + 2 * g};
     const float radius = style == "round" ? ring.h * 0.5f : std::min(ring.h * 0.5f, 18.0f * s);
-    r_.panel(ring, radius, kClear, kAccent, 2.5f * s, 0.0f);
+    // On a button filled with the accent, a ring of the accent would not show.
+    r_.panel(ring, radius, kClear, style == "primary" ? kText : kAccent, 2.5f * s, 0.0f);
   }
   if (cut) r_.popClip();
   r_.setOpacity(1.0f);
@@ -438,12 +439,12 @@ InterfacePass::CardControls InterfacePass::drawCard(const platform::HouseAds& ad
   c.accept = engine::Rect{cr.x + (cw - bw) * 0.5f, cr.y + pad, bw, bh};
   r_.panel(rf(c.accept), bh * 0.5f, kAccent, kClear, 0.0f, 6.0f * s);
   // The focus ring, as on every other control.
-  const auto ring = [&](const engine::Rect& r) {
+  const auto ring = [&](const engine::Rect& r, Color color) {
     const float g = 3.0f * s;
     const RectF around{r.x - g, r.y - g, r.w + 2 * g, r.h + 2 * g};
-    r_.panel(around, around.h * 0.5f, kClear, kAccent, 2.5f * s, 0.0f);
+    r_.panel(around, around.h * 0.5f, kClear, color, 2.5f * s, 0.0f);
   };
-  if (state.cardFocus == 0) ring(c.accept);
+  if (state.cardFocus == 0) ring(c.accept, kText);  // the button is filled with the accent
   const text::Block& a =
       block("Take me there", false, bw, 20.0f * s, text::Face::Bold, text::Align::Center);
   r_.text(a, c.accept.x, c.accept.y + (bh + a.height) * 0.5f, hex(0x061226), kClear, 0.0f);
@@ -456,7 +457,7 @@ InterfacePass::CardControls InterfacePass::drawCard(const platform::HouseAds& ad
     r_.icon("close",
             RectF{c.close.x + side * 0.25f, c.close.y + side * 0.25f, side * 0.5f, side * 0.5f},
             kAccent);
-    if (state.cardFocus == 1) ring(c.close);
+    if (state.cardFocus == 1) ring(c.close, kAccent);
   }
   return c;
 }
