@@ -380,8 +380,8 @@ bool under(const Object& o, glm::vec2 point) {
   return w.opacity > 0.05f && w.clip.contains(point) && w.rect.contains(point);
 }
 
-// Where the objects a reader can reach begin, back to front: at the front-most modal card, or
-// at the first object when none shows.
+// Where the objects a reader can reach begin, back to front: at the front-most modal (a card or
+// a reading panel), or at the first object when none shows.
 std::size_t reachFrom(const std::vector<Object*>& objects) {
   for (std::size_t i = objects.size(); i-- > 0;) {
     if (isModal(*objects[i]->widget)) return i;
@@ -411,7 +411,7 @@ Object* interfaceHit(const World& world, glm::vec2 point) {
     if (o.button) return &o;
     if (o.widget->blocks && !textOnly(o.widget->style)) return &o;
   }
-  // Outside a modal card a press stops on the card: what it stands over is out of reach.
+  // Outside a modal a press stops on it: what it stands over is out of reach.
   if (from < objects.size() && isModal(*objects[from]->widget)) return objects[from];
   return nullptr;
 }

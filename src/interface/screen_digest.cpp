@@ -30,4 +30,8 @@ std::uint64_t screenDigest(const engine::World& world, const InterfaceInput& inp
   return d.value();
 }
 
+bool awaitsTheClock(bool noticeShown, const platform::HouseAds& ads) {
+  return noticeShown || (ads.showing() && !ads.closeShown());
+}
+
 }  // namespace interface

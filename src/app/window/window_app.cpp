@@ -55,9 +55,6 @@ constexpr double kPreparationMs = 4.0;
 constexpr double kFramePeriodMs = 1000.0 / 60.0;
 // A swap that returns sooner than this after the last one waited for no refresh.
 constexpr double kRefreshMissingMs = 14.0;
-// Frames in a row that show nothing new before the window sleeps until input or a timer: a
-// behaviour started in one frame acts on the screen in the next.
-constexpr int kQuietFramesBeforeRest = 3;
 // The longest sleep, so that what follows the wall clock (today's sky) keeps up.
 constexpr int kLongestRestMs = 1000;
 
@@ -388,9 +385,8 @@ class WindowHost : public drive::Host {
   // until the window has an event or the next delayed call falls due. Returns the seconds
   // slept (0: it did not), which the host's own clock has counted.
   double rest(const engine::World& world) {
-    if (!paced_ || quietFrames_ < kQuietFramesBeforeRest || closed_) return 0.0;
-    // The notice fades and the card's close control appears on the window's clock.
-    if (clock_ < noticeUntil_ || (ads_->showing() && !ads_->closeShown())) return 0.0;
+    if (!paced_ || quietFrames_ < interface::kQuietFramesBeforeRest || closed_) return 0.0;
+    if (interface::awaitsTheClock(clock_ < noticeUntil_, *ads_)) return 0.0;
     int timeout = kLongestRestMs;
     if (const auto due = world.nextCallIn()) {
       timeout = std::min(timeout, static_cast<int>(std::ceil(*due * 1000.0)));
@@ -400,7 +396,6 @@ class WindowHost : public drive::Host {
     SDL_WaitEventTimeout(nullptr, timeout);
     const double slept = ms(from, Clock::now()) / 1000.0;
     clock_ += slept;
-    ++rests_;
     if (render::tracingFrames()) std::fprintf(stderr, "orrery: rest %.1f ms\n", slept * 1000.0);
     return slept;
   }
@@ -501,7 +496,7 @@ class WindowHost : public drive::Host {
     paced_ = true;
     SDL_GL_SetSwapInterval(1);
   }
-  // Frames drawn and rests taken since the window opened.
+  // Frames drawn since the window opened.
   long framesDrawn() const { return framesDrawn_; }
   bool quitRequested() const { return application_->quitRequested(); }
   interface::InterfaceInput& input() {
@@ -664,7 +659,7 @@ class WindowHost : public drive::Host {
   int quietFrames_ = 0;      // frames in a row that would have drawn the same
   int inputs_ = 0;           // the window's events since the last frame
   bool exposed_ = false;     // the display lost what the window showed
-  long framesDrawn_ = 0, rests_ = 0;
+  long framesDrawn_ = 0;
   Clock::time_point lastPaced_{}, lastSwap_{};
   bool havePaced_ = false, haveSwap_ = false;
   bool refreshIgnored_ = false;  // a swap came back sooner than a refresh

@@ -19,9 +19,6 @@ namespace {
 // Browsers report wheels in pixels, lines or pages; the interface counts lines, as a desktop's
 // wheel notch is one. A page is a screenful of lines.
 constexpr double kPixelsPerLine = 100.0;
-// Frames in a row that show nothing new before the page asks for no more: a behaviour started
-// in one frame acts on the screen in the next.
-constexpr int kQuietFramesBeforeRest = 3;
 constexpr double kLinesPerPage = 10.0;
 // WebGL's drawing buffers stay within this size on every device.
 constexpr double kMaxDrawable = 4096.0;
@@ -252,9 +249,8 @@ void WebHost::push(const Event& e) {
 
 bool WebHost::moving() const {
   if (lost_) return false;
-  if (!events_.empty() || quietFrames_ < kQuietFramesBeforeRest) return true;
-  // The notice fades and the card's close control appears on the page's clock.
-  return clock_ < noticeUntil_ || (ads_->showing() && !ads_->closeShown());
+  if (!events_.empty() || quietFrames_ < interface::kQuietFramesBeforeRest) return true;
+  return interface::awaitsTheClock(clock_ < noticeUntil_, *ads_);
 }
 
 std::uint64_t WebHost::digest(const engine::World& world) const {
