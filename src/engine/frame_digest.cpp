@@ -64,7 +64,7 @@ void addObject(Digest& d, const Object& o) {
   if (o.audio) d.add(o.audio->playing);
   if (o.widget) {
     const Widget& w = *o.widget;
-    d.add(std::string_view(w.style));
+    d.add(std::string_view(styleName(w.style)));
     d.add(w.laidOut);
     addRect(d, w.rect);
     addRect(d, w.clip);

@@ -62,12 +62,6 @@ PanelMotion panelMotion(std::string_view clip, float t) {
 
 namespace {
 
-// Styles that only put text on the screen; everything else draws a surface that stops presses.
-bool textOnly(const std::string& style) {
-  return style.empty() || style == "title" || style == "subtitle" || style == "heading" ||
-         style == "body" || style == "caption" || style == "label" || style == "hint";
-}
-
 struct Layout {
   TextMeasure& measure;
   bool portrait;
@@ -393,7 +387,7 @@ std::size_t reachFrom(const std::vector<Object*>& objects) {
 // A card and a reading panel dim what they stand over, and so hold the input: what is dimmed is
 // out of reach until they close.
 bool isModal(const Widget& w) {
-  return (w.style == "card" || w.style == "reading") && w.opacity > 0.05f && !w.clip.empty();
+  return styleInfo(w.style).modal && w.opacity > 0.05f && !w.clip.empty();
 }
 
 Object* frontModal(const World& world) {
@@ -409,7 +403,7 @@ Object* interfaceHit(const World& world, glm::vec2 point) {
     Object& o = *objects[i];
     if (!under(o, point)) continue;
     if (o.button) return &o;
-    if (o.widget->blocks && !textOnly(o.widget->style)) return &o;
+    if (o.widget->blocks && !styleInfo(o.widget->style).textOnly) return &o;
   }
   // Outside a modal a press stops on it: what it stands over is out of reach.
   if (from < objects.size() && isModal(*objects[from]->widget)) return objects[from];

@@ -572,7 +572,13 @@ class Parser {
       w.portrait = w.landscape;
       placement(pt, pp, *w.portrait);
     }
-    if (u.contains("style")) w.style = text(u["style"], place + "/style");
+    if (u.contains("style")) {
+      const std::string name = text(u["style"], place + "/style");
+      const std::optional<Style> style = styleNamed(name);
+      if (!style)
+        fail(place + "/style", "no style " + inQuotes(name) + "; styles are " + styleNames());
+      w.style = *style;
+    }
     if (u.contains("textSize")) {
       w.textSize = number(u["textSize"], place + "/textSize");
       if (!(w.textSize > 0.0f && w.textSize <= 400.0f))

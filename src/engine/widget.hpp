@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/styles.hpp"
+
 namespace engine {
 
 // A rectangle on the screen in pixels from the bottom-left corner, as every screen point of the
@@ -48,7 +50,7 @@ struct Placement {
 struct Widget {
   Placement landscape;
   std::optional<Placement> portrait;  // a taller-than-wide screen; the landscape one otherwise
-  std::string style;                  // how it is drawn ("panel", "button", "heading", ...)
+  Style style = Style::None;          // how it is drawn: its row of styleTable()
   float textSize = 18.0f;             // reference pixels
   enum class Align { Left, Center, Right } align = Align::Left;
   bool markup = false;  // the label's text is the small markup of the text stack

@@ -35,23 +35,12 @@ Color alpha(Color c, float a) {
   return c;
 }
 
-bool isTextStyle(const std::string& s) {
-  return s == "title" || s == "subtitle" || s == "heading" || s == "body" || s == "caption" ||
-         s == "label" || s == "hint" || s.empty();
+Color colorOf(engine::StyleColor c) {
+  return Color{c.r, c.g, c.b, c.a};
 }
 
-struct TextLook {
-  text::Face face = text::Face::Regular;
-  Color color = kText;
-};
-
-TextLook lookOf(const std::string& style) {
-  if (style == "title" || style == "heading") return {text::Face::Bold, kText};
-  if (style == "subtitle" || style == "hint" || style == "caption")
-    return {text::Face::Regular, kTextSoft};
-  if (style == "primary") return {text::Face::Bold, hex(0x061226)};
-  if (style == "button" || style == "tile" || style == "row") return {text::Face::Bold, kText};
-  return {};
+text::Face faceOf(const engine::StyleInfo& look) {
+  return look.face == engine::StyleFace::Bold ? text::Face::Bold : text::Face::Regular;
 }
 
 text::Align alignOf(engine::Widget::Align a) {
@@ -78,10 +67,6 @@ std::string lowerName(const std::string& name) {
   }
   if (out == "themoon" || out == "thesun") out = out.substr(3);
   return out;
-}
-
-bool isStyleImage(const std::string& picture) {
-  return picture == "button" || picture == "panel-glass" || picture.empty();
 }
 
 }  // namespace
@@ -121,10 +106,10 @@ const text::Block& InterfacePass::block(const std::string& s, bool markup, float
 void InterfacePass::drawText(const engine::Object& o, const engine::Rect& inner, float opacity) {
   if (!o.label || o.label->text.empty() || inner.w <= 0.0f) return;
   const engine::Widget& w = *o.widget;
-  const TextLook look = lookOf(w.style);
+  const engine::StyleInfo& look = engine::styleInfo(w.style);
   const float size = w.textSize * w.scale;
   const text::Block& b =
-      block(o.label->text, w.markup, inner.w, size, look.face, alignOf(w.alignFor(portrait_)));
+      block(o.label->text, w.markup, inner.w, size, faceOf(look), alignOf(w.alignFor(portrait_)));
   float top = inner.top();
   const bool scrolls = w.placement(portrait_).scroll;
   if (scrolls) {
@@ -134,9 +119,9 @@ void InterfacePass::drawText(const engine::Object& o, const engine::Rect& inner,
     top = inner.y + (inner.h + b.height) * 0.5f;
   }
   // Text placed over the models keeps an outline so it reads over any background.
-  const bool overScene = isTextStyle(w.style);
+  const bool overScene = look.textOnly;
   // The block's x is its own left edge; centred and right-aligned lines are placed within it.
-  r_.text(b, inner.x, top, alpha(look.color, opacity),
+  r_.text(b, inner.x, top, alpha(colorOf(look.text), opacity),
           overScene ? alpha(kOutline, opacity) : kClear,
           overScene ? std::max(1.0f, 1.5f * w.scale) : 0.0f);
 }
@@ -195,8 +180,8 @@ void InterfacePass::drawSizes(const engine::Object& o) {
 
 const text::Block& InterfacePass::figureCaption(const engine::Object& o, float width) {
   const engine::Widget& w = *o.widget;
-  return block(o.label->text, w.markup, width, w.textSize * w.scale, lookOf(w.style).face,
-               alignOf(w.alignFor(portrait_)));
+  return block(o.label->text, w.markup, width, w.textSize * w.scale,
+               faceOf(engine::styleInfo(w.style)), alignOf(w.alignFor(portrait_)));
 }
 
 float InterfacePass::figureStrip(const engine::Object& o, float width) {
@@ -218,7 +203,7 @@ float InterfacePass::figureStrip(const engine::Object& o, float width) {
 
 void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   const engine::Widget& w = *o.widget;
-  if (w.style == "sizes") {
+  if (w.style == engine::Style::Sizes) {
     r_.setOpacity(w.opacity);
     drawSizes(o);
     r_.setOpacity(1.0f);
@@ -238,64 +223,47 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   const std::string picture = o.image ? o.image->picture : std::string();
   const std::string icon = iconName(picture);
   const bool hasPicture =
-      !icon.empty() ? false : (!isStyleImage(picture) && r_.hasPicture(picture));
-  const std::string& style = w.style;
-  // A control shows only its icon where it is round or an icon alone.
-  const bool iconOnly = control && (style == "round" || style == "icon");
+      !icon.empty() ? false : (!engine::isLookPicture(picture) && r_.hasPicture(picture));
+  const engine::Style style = w.style;
+  const engine::StyleInfo& look = engine::styleInfo(style);
+  using engine::Style;
+  const bool iconOnly = control && look.iconOnly;
   // Cut off where its view's window ends (a list's row scrolled half out), shape and all.
   const bool cut = !w.clip.empty() &&
                    (w.clip.x > w.rect.x + 0.5f || w.clip.y > w.rect.y + 0.5f ||
                     w.clip.right() < w.rect.right() - 0.5f || w.clip.top() < w.rect.top() - 0.5f);
   if (cut) r_.pushClip(rf(w.clip));
 
-  if (style == "dim") {
-    r_.panel(rect, 0.0f, Color{0.0f, 0.0f, 0.02f, 0.45f}, kClear, 0.0f, 0.0f);
-  } else if (style == "page") {
-    // A page of figures hides the scene: through the gaps between them its bodies would show
-    // as slivers.
-    r_.panel(rect, 0.0f, hex(0x080C1E, 0.97f), kClear, 0.0f, 0.0f);
-  } else if (style == "panel" || style == "card" || style == "sheet" || style == "reading") {
-    if (style == "reading" || style == "card") {
-      // The model turns on behind a reading panel, dimmed; a card is modal, and what it stands
-      // over recedes further, so that nothing behind it seems to be within reach.
-      const engine::Rect screen{0.0f, 0.0f, 1e5f, 1e5f};
-      const float veil = style == "card" ? 0.62f : 0.4f;
-      r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, veil}, kClear, 0.0f, 0.0f);
-    }
-    // A reading panel or a card is opaque: the text under it must not show through, not even
-    // as a ghost.
-    const Color fill = style == "reading" || style == "card" ? hex(0x0E1430) : kGlass;
-    r_.panel(rect, 16.0f * s, fill, kGlassBorder, std::max(1.0f, s), 22.0f * s);
-  } else if (style == "strip") {
-    r_.panel(rect, 0.0f, Color{0.01f, 0.02f, 0.06f, 0.78f}, kClear, 0.0f, 0.0f);
-  } else if (style == "button" || style == "primary" || style == "row" || style == "tile" ||
-             style == "round") {
-    const float radius = style == "round"  ? std::min(rect.w, rect.h) * 0.5f
-                         : style == "tile" ? 16.0f * s
-                         : style == "row"  ? 12.0f * s
-                                           : std::min(rect.h * 0.5f, 26.0f * s);
-    Color fill = style == "primary" ? kAccent : Color{0.31f, 0.82f, 1.0f, 0.10f};
-    if (style == "tile" || style == "row") fill = hex(0x18224A, 0.78f);
-    if (style == "round") fill = hex(0x0E1430, 0.82f);
-    if (hovered) fill = style == "primary" ? hex(0x8BE3FF) : Color{0.31f, 0.82f, 1.0f, 0.22f};
-    if (pressed) fill = style == "primary" ? hex(0x2AA8D8) : Color{0.31f, 0.82f, 1.0f, 0.34f};
-    const Color border =
-        style == "primary" ? kClear : Color{0.31f, 0.82f, 1.0f, hovered ? 0.7f : 0.35f};
-    r_.panel(rect, radius, fill, border, std::max(1.0f, s),
-             style == "round" || style == "tile" ? 10.0f * s : 4.0f * s);
+  if (look.veil > 0.0f) {
+    const engine::Rect screen{0.0f, 0.0f, 1e5f, 1e5f};
+    r_.panel(rf(screen), 0.0f, Color{0.0f, 0.0f, 0.02f, look.veil}, kClear, 0.0f, 0.0f);
+  }
+  if (look.surface == engine::Surface::Flat) {
+    r_.panel(rect, 0.0f, colorOf(look.fill), kClear, 0.0f, 0.0f);
+  } else if (look.surface != engine::Surface::None) {
+    const bool answers = look.surface == engine::Surface::Control;
+    const float radius = look.corners == engine::Corners::Circle ? std::min(rect.w, rect.h) * 0.5f
+                         : look.corners == engine::Corners::Pill
+                             ? std::min(rect.h * 0.5f, look.radius * s)
+                             : look.radius * s;
+    Color fill = colorOf(look.fill);
+    if (answers && hovered) fill = colorOf(look.hover);
+    if (answers && pressed) fill = colorOf(look.pressed);
+    const Color border = colorOf(answers && hovered ? look.borderHover : look.border);
+    r_.panel(rect, radius, fill, border, std::max(1.0f, s), look.shadow * s);
   }
 
   // The picture or icon, then the text beside or below it.
   const bool hasText = o.label && !o.label->text.empty();
-  const bool figure = style == "figure" && hasText;
+  const bool figure = style == Style::Figure && hasText;
   const float strip = figure ? figureStrip(o, inner.w) : 0.0f;
   if (hasPicture) {
-    if (style == "tile") {
+    if (style == Style::Tile) {
       const float side = std::min(inner.w, inner.h - (hasText ? 34.0f * s : 0.0f));
       const RectF pic{inner.x + (inner.w - side) * 0.5f, inner.top() - side, side, side};
       r_.picture(picture, pic, Color{}, true, true);
       inner.h -= side + 6.0f * s;
-    } else if (style == "row" || (control && hasText)) {
+    } else if (style == Style::Row || (control && hasText)) {
       const float side = std::min(inner.h, 64.0f * s);
       r_.picture(picture, RectF{inner.x, inner.y + (inner.h - side) * 0.5f, side, side}, Color{},
                  true, true);
@@ -306,22 +274,23 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
       r_.picture(picture, RectF{rect.x, rect.y + strip, rect.w, std::max(0.0f, rect.h - strip)},
                  Color{}, true, false);
     } else {
-      r_.picture(picture, rf(w.rect), Color{}, style != "letterbox", style == "round");
+      r_.picture(picture, rf(w.rect), Color{}, style != Style::Letterbox,
+                 look.corners == engine::Corners::Circle);
     }
   } else if (!icon.empty() && r_.hasIcon(icon)) {
-    const Color ic = style == "primary" ? hex(0x061226) : (icon == "star" ? kAmber : kAccent);
+    const Color ic = style != Style::Primary && icon == "star" ? kAmber : colorOf(look.icon);
     if (iconOnly) {
       // In the middle of the whole control, whatever room its padding keeps for a text.
       const float side = std::min(rect.w, rect.h) * 0.5f;
       r_.icon(icon,
               RectF{rect.x + (rect.w - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side},
               ic);
-    } else if (hasText && style != "tile") {
+    } else if (hasText && style != Style::Tile) {
       const float side = std::min(inner.h, 26.0f * s);
       r_.icon(icon, RectF{inner.x, inner.y + (inner.h - side) * 0.5f, side, side}, ic);
       inner.x += side + 12.0f * s;
       inner.w -= side + 12.0f * s;
-    } else if (style == "tile") {
+    } else if (style == Style::Tile) {
       const float side = std::min(inner.w, inner.h - 34.0f * s) * 0.6f;
       r_.icon(icon,
               RectF{inner.x + (inner.w - side) * 0.5f, inner.top() - side - 8.0f * s, side, side},
@@ -342,8 +311,7 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
     const float pad = p.padding.w * s;
     if (w.clip.w > 0.0f) r_.pushClip(rf(w.clip));
     r_.panel(RectF{rect.x, rect.y, rect.w, strip}, 0.0f, hex(0x0B1028, 0.94f), kClear, 0.0f, 0.0f);
-    r_.text(b, inner.x, rect.y + std::max(strip - pad, b.height), lookOf(style).color, kClear,
-            0.0f);
+    r_.text(b, inner.x, rect.y + std::max(strip - pad, b.height), colorOf(look.text), kClear, 0.0f);
     if (w.clip.w > 0.0f) r_.popClip();
   } else if (hasText && !iconOnly) {
     if (w.clip.w > 0.0f) r_.pushClip(rf(w.clip));
@@ -364,9 +332,10 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   if (state.focused == &o) {
     const float g = 3.0f * s;
     const RectF ring{rect.x - g, rect.y - g, rect.w + 2 * g, rect.h + 2 * g};
-    const float radius = style == "round" ? ring.h * 0.5f : std::min(ring.h * 0.5f, 18.0f * s);
-    // On a button filled with the accent, a ring of the accent would not show.
-    r_.panel(ring, radius, kClear, style == "primary" ? kText : kAccent, 2.5f * s, 0.0f);
+    const float radius = look.corners == engine::Corners::Circle
+                             ? ring.h * 0.5f
+                             : std::min(ring.h * 0.5f, 18.0f * s);
+    r_.panel(ring, radius, kClear, colorOf(look.ring), 2.5f * s, 0.0f);
   }
   if (cut) r_.popClip();
   r_.setOpacity(1.0f);

@@ -20,6 +20,7 @@
 #include "engine/camera.hpp"
 #include "engine/object.hpp"
 #include "engine/scene_desc.hpp"
+#include "engine/styles.hpp"
 #include "engine/transform.hpp"
 #include "engine/world.hpp"
 #include "render/disk_cache.hpp"
@@ -132,10 +133,6 @@ void clearDepthUnder(const std::vector<Scissor>& rects) {
   }
   clearDepthTo(1.0f);
   glDisable(GL_SCISSOR_TEST);
-}
-
-bool isStyleName(std::string_view name) {
-  return name.empty() || name == "button" || name == "panel-glass";
 }
 
 }  // namespace
@@ -651,7 +648,7 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
   std::map<std::string, std::pair<const engine::Model*, float>, std::less<>> now;
   std::set<std::string, std::less<>> nowPictures, queuedNames;
   const auto want = [&](const std::string& name, bool shown) {
-    if (isStyleName(name) || icons.find(name)) return;
+    if (engine::isLookPicture(name) || icons.find(name)) return;
     if (shown || everything) {
       nowPictures.insert(name);
     } else if (queuedNames.insert(name).second) {
@@ -672,7 +669,7 @@ void Renderer::Impl::beginPreparation(const engine::World& world, bool everythin
     }
     if (o.image) want(o.image->picture, shown);
     // A facts panel's sizes draw the body's thumbnail beside Earth's or the Moon's.
-    if (o.widget && o.label && o.widget->style == "sizes") {
+    if (o.widget && o.label && o.widget->style == engine::Style::Sizes) {
       for (const std::string& body : {o.label->text, std::string("earth"), std::string("moon")}) {
         // Only those the picture table makes: the others are drawn as plain discs.
         if (stills.find("thumb-" + body)) want("thumb-" + body, false);

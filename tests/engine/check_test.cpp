@@ -116,6 +116,29 @@ TEST(Check, TheShippedContentIsSound) {
   EXPECT_NE(r.out.find("0 findings"), std::string::npos) << r.out;
 }
 
+// A style's name misspelt in a shipped scene: the control would lose its look without a word.
+TEST(Check, AMisspeltStyleInTheShippedMenuIsNamedAtItsFileAndPlace) {
+  BadContent content;
+  fs::copy(fs::path(ORRERY_CONTENT_DIR) / "texts", fs::path(content.dir.path()) / "content/texts",
+           fs::copy_options::recursive);
+  std::ifstream in(fs::path(ORRERY_CONTENT_DIR) / "scenes/MainMenuFinal.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  const std::string right = R"("style": "primary")";
+  const auto at = text.find(right);
+  ASSERT_NE(at, std::string::npos) << "the menu has a primary control";
+  text.replace(at, right.size(), R"("style": "primray")");
+  content.write("scenes/MainMenuFinal.json", text);
+  const auto r = content.check();
+  EXPECT_EQ(r.status, 2) << r.out;
+  const std::regex line(std::regex_replace(content.scene("MainMenuFinal"),
+                                           std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                        R"(: /objects/[0-9]+/children/[0-9]+[^:\n]*/ui/style: no style "primray"; )"
+                        R"(styles are title, [a-z, ]*\bprimary\b[a-z, ]*\n)");
+  EXPECT_TRUE(std::regex_search(r.out, line)) << r.out;
+}
+
 // One kind of fault: the scene "Tiny" that shows it, the lines the check must print about it
 // (the file is the scene's unless the line says otherwise), and lines it must not print.
 struct Kind {

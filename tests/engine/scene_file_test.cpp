@@ -135,6 +135,11 @@ const BadScene kBadScenes[] = {
      "/objects/0 (template \"t\")", "described by an object, not a list"},
     {"name that is not valid UTF-8", "{\"objects\": [{\"name\": \"\xff\xfe\"}]}", "line 1",
      "ill-formed UTF-8"},
+    {"style no one draws",
+     R"({"objects": [{"name": "A", "ui": {"size": [10, 10], "style": "primray"}}]})",
+     "/objects/0/ui/style:", "no style \"primray\"; styles are title, subtitle, heading,"},
+    {"style that is not a text", R"({"objects": [{"name": "A", "ui": {"style": 3}}]})",
+     "/objects/0/ui/style:", "expected a text, found a number"},
     {"key holding a line break", R"({"objects": [{"name": "A", "x\ny": 1}]})",
      "/objects/0/x\\ny:", "unknown key \"x\\ny\""},
 };

@@ -8,6 +8,7 @@
 
 #include "app/check/findings.hpp"
 #include "engine/binding.hpp"
+#include "engine/styles.hpp"
 #include "platform/common/house_ads.hpp"
 
 namespace orrery::check {
@@ -44,7 +45,7 @@ bool isDir(const fs::path& p) {
 
 // Pictures the interface draws itself: the look of a control or a panel, and drawn icons.
 bool drawnPicture(const std::string& name) {
-  return name.empty() || name == "button" || name == "panel-glass" || name.rfind("icon-", 0) == 0;
+  return engine::isLookPicture(name) || name.rfind("icon-", 0) == 0;
 }
 
 void checkMaterials(const Content& content, const Json& materials, Findings& out) {

@@ -26,7 +26,7 @@ void layout(Driver& d, const Args& a) {
     Json e{{"path", o->path()},
            {"rect", rect(w.rect)},
            {"clip", rect(w.clip)},
-           {"style", w.style},
+           {"style", engine::styleName(w.style)},
            {"control", o->button.has_value()},
            {"opacity", w.opacity}};
     if (w.scrollRoom > 0.0f) e["scroll"] = Json::array({w.scrollOffset, w.scrollRoom});
