@@ -116,8 +116,8 @@ class Parser {
   };
 
   [[noreturn]] void fail(const std::string& place, const std::string& what) const {
-    throw SceneFileError(
-        oneLine(file_ + ": " + (place.empty() ? std::string("/") : place) + ": " + what));
+    throw SceneFileError(oneLine(
+        file_ + ": " + (place.empty() ? std::string("/") : shortPlace(place)) + ": " + what));
   }
 
   // A shared template is read once per scene, however often it is used.
@@ -178,15 +178,51 @@ class Parser {
     }
   }
 
-  // Expands "use" into a plain object description.
-  json expand(const json& j, const std::string& place, int depth) {
+  // "ta → tb → ta": the templates of a chain, the first few where it is long.
+  static std::string chainOf(const std::vector<std::string>& names) {
+    constexpr std::size_t kShown = 6;
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i == kShown - 1 && names.size() > kShown) {
+        out += " \u2192 \u2026 \u2192 " + names.back();
+        break;
+      }
+      out += (i ? " \u2192 " : "") + names[i];
+    }
+    return out;
+  }
+
+  // A description met again while it is being expanded would expand without end: its template
+  // uses itself, through the templates named from there on.
+  [[noreturn]] void failCycle(const std::string& place, std::vector<std::string> names) const {
+    fail(place, "template " + inQuotes(names.front()) + " uses itself: " + chainOf(names));
+  }
+
+  // Expands "use" into a plain object description; `trail` holds the descriptions this one was
+  // made from, by templates whose bodies are a "use" in turn.
+  json expand(const json& j, const std::string& place, int depth, const std::string& outer,
+              std::vector<std::pair<std::string, json>>& trail) {
     if (!j.is_object())
       fail(place, "an object is described by an object, not " + std::string(typeName(j)));
     if (!j.contains("use")) return j;
-    if (depth >= kMaxTemplateDepth) fail(place, "templates use each other in a cycle");
     const json& use = j["use"];
     if (!use.is_string()) fail(place + "/use", "\"use\" names a template");
     const std::string name = use.get<std::string>();
+    used_.push_back(name);
+    for (std::size_t i = 0; i < trail.size(); ++i) {
+      if (trail[i].second != j) continue;
+      std::vector<std::string> names;
+      for (std::size_t k = i; k < trail.size(); ++k) names.push_back(trail[k].first);
+      names.push_back(name);
+      failCycle(outer, names);
+    }
+    if (depth >= kMaxTemplateDepth) {
+      std::vector<std::string> names;
+      for (const auto& t : trail) names.push_back(t.first);
+      names.push_back(name);
+      fail(outer, "templates use each other more than " + std::to_string(kMaxTemplateDepth) +
+                      " deep: " + chainOf(names));
+    }
     const json* body = findTemplate(name);
     if (!body) fail(place + "/use", "no template named " + inQuotes(name));
     static const json kNoParams = json::object();
@@ -199,7 +235,9 @@ class Parser {
     charge(*body, inner);
     json merged = *body;
     substitute(merged, *params, inner, 0);
-    merged = expand(merged, inner, depth + 1);
+    trail.emplace_back(name, j);
+    merged = expand(merged, inner, depth + 1, outer, trail);
+    trail.pop_back();
     for (const auto& [key, value] : j.items()) {
       if (key == "use" || key == "with") continue;
       charge(value, place + "/" + pointerPart(key));
@@ -251,20 +289,33 @@ class Parser {
               int depth) {
     // Only templated objects are copied; a plain one is read where it stands.
     json expanded;
-    if (raw.is_object() && raw.contains("use"))
-      expanded = expand(raw, rawPlace, 0);
-    else if (!raw.is_object())
-      expand(raw, rawPlace, 0);
-    const json& j = raw.is_object() && raw.contains("use") ? expanded : raw;
+    std::vector<std::pair<std::string, json>> trail;
+    const bool templated = raw.is_object() && raw.contains("use");
+    if (templated) {
+      // The same description met again among the objects it made makes them without end.
+      for (std::size_t i = 0; i < made_.size(); ++i) {
+        if (*made_[i].second != raw) continue;
+        std::vector<std::string> names;
+        for (std::size_t k = i; k < made_.size(); ++k)
+          names.insert(names.end(), made_[k].first.begin(), made_[k].first.end());
+        names.push_back(names.front());
+        failCycle(rawPlace, names);
+      }
+      used_.clear();
+      expanded = expand(raw, rawPlace, 0, rawPlace, trail);
+    } else if (!raw.is_object()) {
+      expand(raw, rawPlace, 0, rawPlace, trail);
+    }
+    const json& j = templated ? expanded : raw;
     const std::string place =
-        raw.contains("use")
-            ? rawPlace + " (template " + inQuotes(raw["use"].get<std::string>()) + ")"
-            : rawPlace;
+        templated ? rawPlace + " (template " + inQuotes(raw["use"].get<std::string>()) + ")"
+                  : rawPlace;
     keys(j, place,
          {"name", "active", "position", "rotation", "scale", "text", "label", "button", "image",
           "animator", "camera", "collider", "audio", "model", "light", "behaviours", "children",
           "ui", "textFile"});
-    if (depth > kMaxObjectDepth) fail(place, "the tree is nested too deeply");
+    if (depth > kMaxObjectDepth)
+      fail(place, "objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
     if (scene_->objects.size() >= kMaxObjects)
       fail(place, "the scene holds more than " + std::to_string(kMaxObjects) + " objects");
     SceneDesc::ObjectDesc d;
@@ -422,9 +473,11 @@ class Parser {
     if (j.contains("children")) {
       const json& cs = j["children"];
       if (!cs.is_array()) fail(place + "/children", "\"children\" must be a list");
+      if (templated) made_.emplace_back(std::move(used_), &raw);
       for (std::size_t i = 0; i < cs.size(); ++i) {
         object(cs[i], place + "/children/" + std::to_string(i), index, depth + 1);
       }
+      if (templated) made_.pop_back();
     }
   }
 
@@ -756,6 +809,10 @@ class Parser {
   const TemplateFiles& shared_;
   std::map<std::string, json, std::less<>> sharedRead_;
   std::size_t expansion_ = 0;
+  // The templated descriptions of the objects being made, outermost first, with the templates
+  // each was made by.
+  std::vector<std::pair<std::vector<std::string>, const json*>> made_;
+  std::vector<std::string> used_;  // the templates of the description being expanded
   const json* local_ = nullptr;
   const json* objects_ = nullptr;
   std::shared_ptr<SceneDesc> scene_;

@@ -53,7 +53,7 @@ class Builder {
     if (e.id == kNumberOverflow) {
       std::string shown = token.substr(0, kMaxTokenShown);
       if (shown.size() < token.size()) shown += "...";
-      error_ = file_ + ": " + here() + ": the number " + shown + " is out of range";
+      error_ = file_ + ": " + shortPlace(here()) + ": the number " + shown + " is out of range";
     } else {
       error_ = file_ + ": " + syntaxMessage(e);
     }
@@ -101,7 +101,7 @@ class Builder {
   bool open(json container) {
     std::string place = here();
     if (stack_.size() >= kMaxJsonNesting) {
-      error_ = file_ + ": " + place + ": lists and objects are nested more than " +
+      error_ = file_ + ": " + shortPlace(place) + ": lists and objects are nested more than " +
                std::to_string(kMaxJsonNesting) + " deep";
       return false;
     }
@@ -147,6 +147,27 @@ json readSceneJson(std::string_view text, const std::string& file) {
     throw SceneFileError(oneLine(builder.error()));
   }
   return builder.take();
+}
+
+std::string shortPlace(std::string_view place) {
+  // At most so many characters and levels at each end.
+  constexpr std::size_t kHead = 60, kTail = 45, kHeadLevels = 6, kTailLevels = 4;
+  std::vector<std::size_t> slashes;
+  for (std::size_t i = 0; i < place.size(); ++i) {
+    if (place[i] == '/') slashes.push_back(i);
+  }
+  if (place.size() <= kHead + kTail && slashes.size() <= kHeadLevels + kTailLevels + 2)
+    return std::string(place);
+  // Whole levels from each end, as many as fit; at least one from each.
+  std::size_t head = 1;
+  while (head < kHeadLevels && head + 1 < slashes.size() && slashes[head + 1] <= kHead) ++head;
+  std::size_t tail = slashes.size() - 1;
+  while (slashes.size() - tail < kTailLevels && tail > head + 1 &&
+         place.size() - slashes[tail - 1] <= kTail)
+    --tail;
+  if (tail <= head) return std::string(place);
+  return std::string(place.substr(0, slashes[head])) + "/\u2026" + std::to_string(tail - head) +
+         " more\u2026" + std::string(place.substr(slashes[tail]));
 }
 
 std::string oneLine(std::string_view message) {

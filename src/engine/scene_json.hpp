@@ -23,6 +23,10 @@ std::string pointerPart(std::string_view key);
 // a text longer than kMaxJsonFileBytes is refused unread.
 nlohmann::json readSceneJson(std::string_view text, const std::string& file);
 
+// A JSON pointer short enough for a one-line message: a long place keeps its first and last
+// levels and says how many lie between ("/a/b/…40 more…/y/z").
+std::string shortPlace(std::string_view place);
+
 // The message with every control character written out (\n, \u001b...), so that a name or key
 // taken from a file cannot break a one-line report.
 std::string oneLine(std::string_view message);

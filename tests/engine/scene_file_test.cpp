@@ -30,6 +30,32 @@ std::string deeplyNested() {
 }
 const std::string kDeeplyNested = deeplyNested();
 
+// Objects inside each other far deeper than any scene goes, as JSON objects and as a tree.
+std::string deeplyNestedObjects() {
+  std::string s = R"({"objects": [{"name": "A", "//": )";
+  for (int i = 0; i < 2000; ++i) s += R"({"a": )";
+  return s + "1" + std::string(2000, '}') + "}]}";
+}
+const std::string kDeeplyNestedObjects = deeplyNestedObjects();
+std::string deepTree() {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < 70; ++i) s += R"({"name": "A", "children": [)";
+  s += R"({"name": "A"})";
+  for (int i = 0; i < 70; ++i) s += "]}";
+  return s + "]}";
+}
+const std::string kDeepTree = deepTree();
+
+// Templates each using the next by their whole body, longer than any chain may be.
+std::string longTemplateChain() {
+  std::string templates;
+  for (int i = 0; i < 40; ++i)
+    templates +=
+        R"("t)" + std::to_string(i) + R"(": {"use": "t)" + std::to_string(i + 1) + R"("}, )";
+  return R"({"templates": {)" + templates + R"("t40": {"name": "N"}}, "objects": [{"use": "t0"}]})";
+}
+const std::string kLongTemplateChain = longTemplateChain();
+
 // A chain of templates each using the next eight times: a small file of 8^8 objects, each
 // template padded with a comment of `padding` bytes.
 std::string templateChain(std::size_t padding) {
@@ -92,7 +118,19 @@ const BadScene kBadScenes[] = {
      "no template named \"nothing\""},
     {"templates in a cycle",
      R"({"templates": {"x": {"use": "y"}, "y": {"use": "x"}}, "objects": [{"use": "x"}]})",
-     "/objects/0", "cycle"},
+     "/objects/0:", "template \"x\" uses itself: x \u2192 y \u2192 x"},
+    {"templates in a cycle that starts further in",
+     R"({"templates": {"ta": {"use": "tb"}, "tb": {"use": "tc"}, "tc": {"use": "tb"}},
+         "objects": [{"name": "R", "children": [{"use": "ta"}]}]})",
+     "/objects/0/children/0:", "template \"tb\" uses itself: tb \u2192 tc \u2192 tb"},
+    {"template that uses itself among its children",
+     R"({"templates": {"t": {"name": "T", "children": [{"use": "u"}]}, "u": {"use": "t"}},
+         "objects": [{"use": "t"}]})",
+     "/objects/0 (template \"t\")/children/0 (template \"u\")/children/0:",
+     "template \"u\" uses itself: u \u2192 t \u2192 u"},
+    {"template chain longer than any scene needs", kLongTemplateChain.c_str(), "/objects/0:",
+     "templates use each other more than 16 deep: t0 \u2192 t1 \u2192 t2 \u2192 t3 \u2192 t4 "
+     "\u2192 \u2026 \u2192 t16"},
     {"template parameter missing",
      R"({"templates": {"t": {"name": "${who}"}}, "objects": [{"use": "t"}]})",
      "/objects/0 (template \"t\")", "needs a value for \"who\""},
@@ -113,8 +151,13 @@ const BadScene kBadScenes[] = {
     {"number beyond a float in a rotation",
      R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 1e300]}]})",
      "/objects/0/rotation/3:", "out of range"},
-    {"lists nested without end", kDeeplyNested.c_str(), "/objects/0/~1~1/0/0/0",
-     "nested more than"},
+    {"lists nested without end", kDeeplyNested.c_str(),
+     "/objects/0/~1~1/0/0/0/\u2026246 more\u2026/0/0/0/0:",
+     "lists and objects are nested more than 256 deep"},
+    {"objects nested without end", kDeeplyNestedObjects.c_str(),
+     "/objects/0/~1~1/a/a/a/\u2026246 more\u2026/a/a/a/a:", "nested more than 256 deep"},
+    {"tree nested without end", kDeepTree.c_str(), "/objects/0/children/0/children/0/\u2026",
+     "objects are nested more than 64 deep"},
     {"template chain that multiplies objects", kTemplateChain.c_str(), "(template \"t",
      "the scene holds more than 20000 objects"},
     {"template chain that multiplies values", kPaddedTemplateChain.c_str(), "(template \"t",
@@ -160,6 +203,25 @@ TEST_P(BadSceneFile, StopsTheStartWithOneClearMessageAndExitStatus2) {
   EXPECT_NE(r.err.find(c.place), std::string::npos) << c.kind << ": " << r.err;
   EXPECT_NE(r.err.find(c.what), std::string::npos) << c.kind << ": " << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+  // However deep the fault, the place and what is wrong stay short (the style fault's list of
+  // every style is the longest).
+  const auto after = r.err.find(file + ": ");
+  ASSERT_NE(after, std::string::npos) << r.err;
+  EXPECT_LT(r.err.size() - after - file.size(), 240u) << c.kind << ": " << r.err;
+}
+
+// The same template twice in a chain is no cycle where what it is given differs.
+TEST(SceneFile, ATemplateUsedAgainWithOtherValuesIsNoCycle) {
+  TempDir content;
+  content.write("scenes/Pick.json", R"({"templates": {
+      "pick": {"use": "${next}", "with": {"next": "leaf"}},
+      "leaf": {"name": "${next}"}},
+    "objects": [{"use": "pick", "with": {"next": "pick"}}]})");
+  DriveOptions options;
+  options.content = content.path();
+  const auto r = drive("start Pick\nobjects\n", options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.last("objects").dump().find("/leaf"), std::string::npos) << r.last("objects");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadSceneFile, ::testing::ValuesIn(kBadScenes), [](const auto& p) {
