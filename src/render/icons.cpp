@@ -266,12 +266,6 @@ const IconAtlas::Entry* IconAtlas::find(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<std::string_view> iconNames() {
-  std::vector<std::string_view> names;
-  for (const Icon& i : icons()) names.push_back(i.name);
-  return names;
-}
-
 IconAtlas makeIconAtlas() {
   IconAtlas atlas;
   atlas.cell = 96;

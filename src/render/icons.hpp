@@ -24,7 +24,4 @@ struct IconAtlas {
 
 IconAtlas makeIconAtlas();
 
-// The names of the icons the atlas holds, without aliases.
-std::vector<std::string_view> iconNames();
-
 }  // namespace render
