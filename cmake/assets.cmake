@@ -62,7 +62,7 @@ list(REMOVE_ITEM ASSET_TOOL_SOURCES "${CMAKE_SOURCE_DIR}/tools/assets/main.cpp")
 add_library(orrery_asset_lib STATIC ${ASSET_TOOL_SOURCES})
 target_include_directories(orrery_asset_lib PUBLIC tools/assets)
 target_link_libraries(orrery_asset_lib PUBLIC PkgConfig::ORRERY_STB PkgConfig::ORRERY_VORBIS
-  nlohmann_json::nlohmann_json Threads::Threads)
+  orrery_json nlohmann_json::nlohmann_json Threads::Threads)
 # A build tool: optimised even in a debug build, since it runs on every change of its inputs.
 target_compile_options(orrery_asset_lib PRIVATE $<$<CONFIG:Debug>:-O2>)
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/binding.hpp"
-#include "engine/scene_json.hpp"
+#include "engine/json_file.hpp"
 
 namespace engine {
 
@@ -126,8 +126,7 @@ class Parser {
     if (const auto read = sharedRead_.find(name); read != sharedRead_.end()) return &read->second;
     const auto it = shared_.find(name);
     if (it == shared_.end()) return nullptr;
-    return &sharedRead_.emplace(name, readSceneJson(it->second.text, it->second.file))
-                .first->second;
+    return &sharedRead_.emplace(name, parseJson(it->second.text, it->second.file)).first->second;
   }
 
   // Counts what a template makes against the scene's allowance.
@@ -824,19 +823,6 @@ class Parser {
   std::vector<PendingTarget> targets_;
 };
 
-// Stops reading a little past the largest file the loader takes, so that a huge file is refused
-// without being held whole.
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::string text;
-  char buf[1 << 16];
-  while (in && text.size() <= kMaxJsonFileBytes) {
-    in.read(buf, sizeof buf);
-    text.append(buf, static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  }
-  return text;
-}
-
 }  // namespace
 
 std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& file,
@@ -844,10 +830,12 @@ std::shared_ptr<SceneDesc> parseScene(std::string_view text, const std::string& 
                                       const std::filesystem::path& texts,
                                       const std::filesystem::path& assets) {
   try {
-    const json root = readSceneJson(text, file);
+    const json root = parseJson(text, file);
     return Parser(file, root, templates, texts, assets).run(sceneName);
   } catch (const SceneFileError&) {
     throw;
+  } catch (const JsonFileError& e) {
+    throw SceneFileError(e.what());
   } catch (const std::bad_alloc&) {
     throw SceneFileError(oneLine(file + ": /: the scene is too large to load"));
   } catch (const std::exception& e) {
@@ -877,7 +865,7 @@ const TemplateFiles& SceneLibrary::templates() {
          it.increment(ec)) {
       const auto& p = it->path();
       if (p.extension() != ".json") continue;
-      (*templates_)[p.stem().string()] = TemplateFile{p.string(), readFile(p)};
+      (*templates_)[p.stem().string()] = TemplateFile{p.string(), readJsonFile(p)};
     }
   }
   return *templates_;
@@ -905,7 +893,7 @@ std::shared_ptr<const SceneDesc> SceneLibrary::load(std::string_view name) {
   if (!has(name)) throw SceneFileError("no scene named " + inQuotes(name) + " in " + dir_.string());
   const auto file = dir_ / "scenes" / (std::string(name) + ".json");
   std::shared_ptr<const SceneDesc> scene = parseScene(
-      readFile(file), file.string(), std::string(name), templates(), dir_ / "texts", assets_);
+      readJsonFile(file), file.string(), std::string(name), templates(), dir_ / "texts", assets_);
   cache_.emplace(std::string(name), scene);
   return scene;
 }

@@ -2,12 +2,12 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_file.hpp"
 
 namespace render {
 
@@ -20,15 +20,7 @@ inline bool jsonComment(const std::string& key) {
 // The whole of a table's file, or false with "FILE: cannot be read".
 inline bool readTableFile(const std::filesystem::path& file, std::string& text,
                           std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  return engine::readJsonFile(file, text, error);
 }
 
 // Reads every record of a table with `read(name, record, place)`, which throws a message naming
@@ -38,8 +30,13 @@ template <typename Map, typename Read>
 bool readJsonTable(std::string_view json, const std::string& file, Map& out, Read read,
                    std::string& error) {
   out.clear();
-  const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  nlohmann::json root;
+  try {
+    root = engine::parseJson(json, file);
+  } catch (const engine::JsonFileError&) {
+    root = nullptr;
+  }
+  if (!root.is_object()) {
     error = file + ": not a JSON object";
     return false;
   }

@@ -1,10 +1,10 @@
 #include "table.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
+
+#include "engine/json_file.hpp"
 
 namespace assets {
 
@@ -50,12 +50,7 @@ Make makeOf(const std::string& word, const Reader& r, const std::string& at) {
 
 Table parseTable(const std::string& text, const std::string& where) {
   const Reader r{where};
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw std::runtime_error(where + ": " + e.what());
-  }
+  const json j = engine::parseJson(text, where);
   Table t;
   const json packages = j.value("packages", json::object());
   for (const auto& [key, p] : packages.items()) {
@@ -118,11 +113,10 @@ Table parseTable(const std::string& text, const std::string& where) {
 }
 
 Table readTable(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseTable(text.str(), file.string());
+  std::string text, error;
+  if (!engine::readJsonFile(file, text, error))
+    throw std::runtime_error(file.string() + ": cannot read");
+  return parseTable(text, file.string());
 }
 
 bool isGenerated(const MapEntry& map) {

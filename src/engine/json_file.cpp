@@ -1,10 +1,10 @@
-#include "engine/scene_json.hpp"
+#include "engine/json_file.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <vector>
-
-#include "engine/scene_file.hpp"
 
 namespace engine {
 
@@ -137,16 +137,37 @@ std::string pointerPart(std::string_view key) {
   return out;
 }
 
-json readSceneJson(std::string_view text, const std::string& file) {
+json parseJson(std::string_view text, const std::string& file) {
   if (text.size() > kMaxJsonFileBytes) {
-    throw SceneFileError(oneLine(file + ": /: the file is larger than " +
-                                 std::to_string(kMaxJsonFileBytes >> 20) + " MiB"));
+    throw JsonFileError(oneLine(file + ": /: the file is larger than " +
+                                std::to_string(kMaxJsonFileBytes >> 20) + " MiB"));
   }
   Builder builder(file);
   if (!json::sax_parse(text.begin(), text.end(), &builder)) {
-    throw SceneFileError(oneLine(builder.error()));
+    throw JsonFileError(oneLine(builder.error()));
   }
   return builder.take();
+}
+
+std::string readJsonFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  char buf[1 << 16];
+  while (in && text.size() <= kMaxJsonFileBytes) {
+    in.read(buf, sizeof buf);
+    text.append(buf, static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  return text;
+}
+
+bool readJsonFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (!std::ifstream(file, std::ios::binary) || std::filesystem::is_directory(file, ec)) {
+    error = oneLine(file.string() + ": cannot be read");
+    return false;
+  }
+  text = readJsonFile(file);
+  return true;
 }
 
 std::string shortPlace(std::string_view place) {
