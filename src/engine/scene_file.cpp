@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -284,6 +285,57 @@ class Parser {
     }
   }
 
+  // An object while its parts are read: each part's reader fills in what it describes.
+  struct Making {
+    SceneDesc::ObjectDesc d;
+    std::string place;
+    std::size_t index = 0;  // where the object will stand in the scene
+    int depth = 0;
+    bool markupText = false;  // its text is a file's, in markup
+  };
+  struct Part {
+    const char* key;
+    void (Parser::*read)(const json& value, const std::string& place, Making& m);
+  };
+  // An object's parts, in the order they are read (a part may use what one before it read);
+  // the keys an object may have are exactly these. "name" is read before them and the
+  // children after the object is made.
+  static std::span<const Part> parts() {
+    static constexpr Part kParts[] = {
+        {"active", &Parser::activePart},
+        {"position", &Parser::positionPart},
+        {"rotation", &Parser::rotationPart},
+        {"scale", &Parser::scalePart},
+        {"text", &Parser::textPart},
+        {"label", &Parser::labelPart},
+        {"textFile", &Parser::textFilePart},
+        {"ui", &Parser::uiPart},
+        {"button", &Parser::buttonPart},
+        {"image", &Parser::imagePart},
+        {"animator", &Parser::animatorPart},
+        {"camera", &Parser::cameraPart},
+        {"collider", &Parser::colliderPart},
+        {"audio", &Parser::audioPart},
+        {"model", &Parser::modelPart},
+        {"light", &Parser::lightPart},
+        {"behaviours", &Parser::behavioursPart},
+    };
+    return kParts;
+  }
+
+  static bool isObjectKey(std::string_view key) {
+    if (key == "//" || key == "name" || key == "children") return true;
+    for (const Part& p : parts()) {
+      if (key == p.key) return true;
+    }
+    return false;
+  }
+  static std::string objectKeys() {
+    std::string out = "name";
+    for (const Part& p : parts()) out += std::string(", ") + p.key;
+    return out + ", children";
+  }
+
   void object(const json& raw, const std::string& rawPlace, std::optional<std::size_t> parent,
               int depth) {
     // Only templated objects are copied; a plain one is read where it stands.
@@ -306,18 +358,22 @@ class Parser {
       expand(raw, rawPlace, 0, rawPlace, trail);
     }
     const json& j = templated ? expanded : raw;
-    const std::string place =
-        templated ? rawPlace + " (template " + inQuotes(raw["use"].get<std::string>()) + ")"
-                  : rawPlace;
-    keys(j, place,
-         {"name", "active", "position", "rotation", "scale", "text", "label", "button", "image",
-          "animator", "camera", "collider", "audio", "model", "light", "behaviours", "children",
-          "ui", "textFile"});
+    Making m;
+    m.place = templated ? rawPlace + " (template " + inQuotes(raw["use"].get<std::string>()) + ")"
+                        : rawPlace;
+    m.depth = depth;
+    const std::string& place = m.place;
+    for (const auto& [key, _] : j.items()) {
+      if (!isObjectKey(key)) {
+        fail(place + "/" + pointerPart(key),
+             "unknown key " + inQuotes(key) + "; an object has " + objectKeys());
+      }
+    }
     if (depth > kMaxObjectDepth)
       fail(place, "objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
     if (scene_->objects.size() >= kMaxObjects)
       fail(place, "the scene holds more than " + std::to_string(kMaxObjects) + " objects");
-    SceneDesc::ObjectDesc d;
+    SceneDesc::ObjectDesc& d = m.d;
     if (!j.contains("name")) fail(place, "the object has no \"name\"");
     d.name = text(j["name"], place + "/name");
     if (d.name.empty() || d.name.find('/') != std::string::npos) {
@@ -326,147 +382,13 @@ class Parser {
     d.parent = parent;
     const std::string path = (parent ? paths_[*parent] : std::string()) + "/" + d.name;
     if (pathIndex_.count(path)) fail(place + "/name", "a second object at path " + inQuotes(path));
-    if (j.contains("active")) d.active = flag(j["active"], place + "/active");
-    if (j.contains("position")) d.transform.position = point(j["position"], place + "/position");
-    if (j.contains("rotation")) {
-      const json& r = j["rotation"];
-      if (!r.is_array() || r.size() != 4)
-        fail(place + "/rotation", "a rotation is a quaternion [x, y, z, w]");
-      const glm::dquat q(number(r[3], place + "/rotation/3"), number(r[0], place + "/rotation/0"),
-                         number(r[1], place + "/rotation/1"), number(r[2], place + "/rotation/2"));
-      // In doubles: the length of a quaternion of large floats would overflow a float.
-      const double length = glm::length(q);
-      if (length < 1e-6) fail(place + "/rotation", "a rotation quaternion cannot be zero");
-      d.transform.rotation = Quat(q / length);
+    m.index = scene_->objects.size();
+    for (const Part& p : parts()) {
+      if (const auto it = j.find(p.key); it != j.end())
+        (this->*p.read)(*it, place + "/" + p.key, m);
     }
-    if (j.contains("scale")) {
-      const json& s = j["scale"];
-      d.transform.scale =
-          s.is_number() ? Vec3(number(s, place + "/scale")) : point(s, place + "/scale");
-    }
-    bool markupText = false;
-    if (j.contains("text")) {
-      const json& t = j["text"];
-      // {"file": "SCENE/NAME.md"}: a text of the content's texts folder, in markup;
-      // {"asset": "NAME.md"}: one the build makes (the credits).
-      if (t.is_object()) {
-        keys(t, place + "/text", {"file", "asset"});
-        if (t.contains("file") == t.contains("asset"))
-          fail(place + "/text",
-               "a text from a file is {\"file\": \"SCENE/NAME.md\"} or {\"asset\": \"NAME.md\"}");
-        const std::string body = t.contains("file") ? textFile(t["file"], place + "/text/file")
-                                                    : assetText(t["asset"], place + "/text/asset");
-        d.label = Label{body, Vec3(0.0f)};
-        markupText = true;
-      } else {
-        d.label = Label{text(t, place + "/text"), Vec3(0.0f)};
-      }
-    }
-    if (j.contains("label")) {
-      const json& l = j["label"];
-      const std::string lp = place + "/label";
-      keys(l, lp, {"text", "position"});
-      d.label = Label{};
-      if (l.contains("text")) d.label->text = text(l["text"], lp + "/text");
-      if (l.contains("position")) d.label->position = point(l["position"], lp + "/position");
-    }
-    if (j.contains("textFile")) {
-      if (d.label)
-        fail(place + "/textFile", "an object has a \"text\" or a \"textFile\", not both");
-      d.label = Label{textFile(j["textFile"], place + "/textFile"), Vec3(0.0f)};
-    }
-    if (j.contains("ui")) {
-      d.widget = widget(j["ui"], place + "/ui");
-      if (j.contains("textFile") || markupText) d.widget->markup = true;
-    }
-    const std::size_t index = scene_->objects.size();
-    if (j.contains("button")) {
-      const json& b = j["button"];
-      const std::string bp = place + "/button";
-      if (!b.is_array())
-        fail(bp, "a button is a list of operations it calls, such as \"MainMenu.Cross\"");
-      d.button.emplace();
-      for (std::size_t i = 0; i < b.size(); ++i) {
-        targets_.push_back({index, false, i, text(b[i], bp + "/" + std::to_string(i)),
-                            bp + "/" + std::to_string(i)});
-        d.button->emplace_back();
-      }
-    }
-    if (j.contains("image")) d.image = Image{text(j["image"], place + "/image")};
-    if (j.contains("animator")) animator(j["animator"], place + "/animator", index, d);
-    if (j.contains("camera")) {
-      const json& c = j["camera"];
-      const std::string cp = place + "/camera";
-      keys(c, cp, {"main", "orthographic", "size", "fov", "near", "far"});
-      Camera cam;
-      if (c.contains("main")) cam.main = flag(c["main"], cp + "/main");
-      if (c.contains("orthographic"))
-        cam.orthographic = flag(c["orthographic"], cp + "/orthographic");
-      if (c.contains("size")) cam.size = number(c["size"], cp + "/size");
-      if (c.contains("fov")) cam.fov = number(c["fov"], cp + "/fov");
-      if (c.contains("near")) cam.nearClip = number(c["near"], cp + "/near");
-      if (c.contains("far")) cam.farClip = number(c["far"], cp + "/far");
-      d.camera = cam;
-    }
-    if (j.contains("collider")) {
-      const json& c = j["collider"];
-      const std::string cp = place + "/collider";
-      keys(c, cp, {"sphere", "box", "center"});
-      Collider col;
-      if (c.contains("sphere") == c.contains("box"))
-        fail(cp, "a collider is either a \"sphere\" (radius) or a \"box\" (edges)");
-      if (c.contains("sphere")) col.radius = number(c["sphere"], cp + "/sphere");
-      if (c.contains("box")) {
-        col.shape = Collider::Shape::Box;
-        col.size = point(c["box"], cp + "/box");
-      }
-      if (c.contains("center")) col.center = point(c["center"], cp + "/center");
-      d.collider = col;
-    }
-    if (j.contains("audio")) {
-      const json& a = j["audio"];
-      const std::string ap = place + "/audio";
-      keys(a, ap, {"track", "playOnLoad", "loop"});
-      AudioSource src;
-      if (a.contains("track")) src.track = text(a["track"], ap + "/track");
-      if (a.contains("playOnLoad")) src.playOnLoad = flag(a["playOnLoad"], ap + "/playOnLoad");
-      if (a.contains("loop")) src.loop = flag(a["loop"], ap + "/loop");
-      d.audio = src;
-    }
-    if (j.contains("model")) {
-      const json& m = j["model"];
-      const std::string mp = place + "/model";
-      keys(m, mp, {"mesh", "material"});
-      Model model;
-      if (m.contains("mesh")) model.mesh = text(m["mesh"], mp + "/mesh");
-      if (m.contains("material")) model.material = text(m["material"], mp + "/material");
-      d.model = model;
-    }
-    if (j.contains("light")) {
-      const json& l = j["light"];
-      const std::string lp = place + "/light";
-      keys(l, lp, {"kind", "color", "intensity"});
-      Light light;
-      if (l.contains("kind")) {
-        const std::string k = text(l["kind"], lp + "/kind");
-        if (k == "point")
-          light.kind = Light::Kind::Point;
-        else if (k != "directional")
-          fail(lp + "/kind", "a light is \"directional\" or \"point\"");
-      }
-      if (l.contains("color")) light.color = point(l["color"], lp + "/color");
-      if (l.contains("intensity")) light.intensity = number(l["intensity"], lp + "/intensity");
-      d.light = light;
-    }
-    if (j.contains("behaviours")) {
-      const json& bs = j["behaviours"];
-      if (!bs.is_array()) fail(place + "/behaviours", "\"behaviours\" must be a list");
-      for (std::size_t i = 0; i < bs.size(); ++i) {
-        d.behaviours.push_back(
-            behaviour(bs[i], place + "/behaviours/" + std::to_string(i), index, i));
-      }
-    }
-    scene_->objects.push_back(std::move(d));
+    const std::size_t index = m.index;
+    scene_->objects.push_back(std::move(m.d));
     paths_.push_back(path);
     pathIndex_[path] = index;
     if (j.contains("children")) {
@@ -478,6 +400,131 @@ class Parser {
       }
       if (templated) made_.pop_back();
     }
+  }
+
+  void activePart(const json& j, const std::string& place, Making& m) {
+    m.d.active = flag(j, place);
+  }
+  void positionPart(const json& j, const std::string& place, Making& m) {
+    m.d.transform.position = point(j, place);
+  }
+  void rotationPart(const json& r, const std::string& place, Making& m) {
+    if (!r.is_array() || r.size() != 4) fail(place, "a rotation is a quaternion [x, y, z, w]");
+    const glm::dquat q(number(r[3], place + "/3"), number(r[0], place + "/0"),
+                       number(r[1], place + "/1"), number(r[2], place + "/2"));
+    // In doubles: the length of a quaternion of large floats would overflow a float.
+    const double length = glm::length(q);
+    if (length < 1e-6) fail(place, "a rotation quaternion cannot be zero");
+    m.d.transform.rotation = Quat(q / length);
+  }
+  void scalePart(const json& s, const std::string& place, Making& m) {
+    m.d.transform.scale = s.is_number() ? Vec3(number(s, place)) : point(s, place);
+  }
+  // {"file": "SCENE/NAME.md"}: a text of the content's texts folder, in markup;
+  // {"asset": "NAME.md"}: one the build makes (the credits).
+  void textPart(const json& t, const std::string& place, Making& m) {
+    if (t.is_object()) {
+      keys(t, place, {"file", "asset"});
+      if (t.contains("file") == t.contains("asset"))
+        fail(place,
+             "a text from a file is {\"file\": \"SCENE/NAME.md\"} or {\"asset\": \"NAME.md\"}");
+      const std::string body = t.contains("file") ? textFile(t["file"], place + "/file")
+                                                  : assetText(t["asset"], place + "/asset");
+      m.d.label = Label{body, Vec3(0.0f)};
+      m.markupText = true;
+    } else {
+      m.d.label = Label{text(t, place), Vec3(0.0f)};
+    }
+  }
+  void labelPart(const json& l, const std::string& place, Making& m) {
+    keys(l, place, {"text", "position"});
+    m.d.label = Label{};
+    if (l.contains("text")) m.d.label->text = text(l["text"], place + "/text");
+    if (l.contains("position")) m.d.label->position = point(l["position"], place + "/position");
+  }
+  void textFilePart(const json& j, const std::string& place, Making& m) {
+    if (m.d.label) fail(place, "an object has a \"text\" or a \"textFile\", not both");
+    m.d.label = Label{textFile(j, place), Vec3(0.0f)};
+    m.markupText = true;
+  }
+  void uiPart(const json& j, const std::string& place, Making& m) {
+    m.d.widget = widget(j, place);
+    if (m.markupText) m.d.widget->markup = true;
+  }
+  void buttonPart(const json& b, const std::string& place, Making& m) {
+    if (!b.is_array())
+      fail(place, "a button is a list of operations it calls, such as \"MainMenu.Cross\"");
+    m.d.button.emplace();
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const std::string at = place + "/" + std::to_string(i);
+      targets_.push_back({m.index, false, i, text(b[i], at), at});
+      m.d.button->emplace_back();
+    }
+  }
+  void imagePart(const json& j, const std::string& place, Making& m) {
+    m.d.image = Image{text(j, place)};
+  }
+  void animatorPart(const json& j, const std::string& place, Making& m) {
+    animator(j, place, m.index, m.d);
+  }
+  void cameraPart(const json& c, const std::string& cp, Making& m) {
+    keys(c, cp, {"main", "orthographic", "size", "fov", "near", "far"});
+    Camera cam;
+    if (c.contains("main")) cam.main = flag(c["main"], cp + "/main");
+    if (c.contains("orthographic"))
+      cam.orthographic = flag(c["orthographic"], cp + "/orthographic");
+    if (c.contains("size")) cam.size = number(c["size"], cp + "/size");
+    if (c.contains("fov")) cam.fov = number(c["fov"], cp + "/fov");
+    if (c.contains("near")) cam.nearClip = number(c["near"], cp + "/near");
+    if (c.contains("far")) cam.farClip = number(c["far"], cp + "/far");
+    m.d.camera = cam;
+  }
+  void colliderPart(const json& c, const std::string& cp, Making& m) {
+    keys(c, cp, {"sphere", "box", "center"});
+    Collider col;
+    if (c.contains("sphere") == c.contains("box"))
+      fail(cp, "a collider is either a \"sphere\" (radius) or a \"box\" (edges)");
+    if (c.contains("sphere")) col.radius = number(c["sphere"], cp + "/sphere");
+    if (c.contains("box")) {
+      col.shape = Collider::Shape::Box;
+      col.size = point(c["box"], cp + "/box");
+    }
+    if (c.contains("center")) col.center = point(c["center"], cp + "/center");
+    m.d.collider = col;
+  }
+  void audioPart(const json& a, const std::string& ap, Making& m) {
+    keys(a, ap, {"track", "playOnLoad", "loop"});
+    AudioSource src;
+    if (a.contains("track")) src.track = text(a["track"], ap + "/track");
+    if (a.contains("playOnLoad")) src.playOnLoad = flag(a["playOnLoad"], ap + "/playOnLoad");
+    if (a.contains("loop")) src.loop = flag(a["loop"], ap + "/loop");
+    m.d.audio = src;
+  }
+  void modelPart(const json& j, const std::string& mp, Making& m) {
+    keys(j, mp, {"mesh", "material"});
+    Model model;
+    if (j.contains("mesh")) model.mesh = text(j["mesh"], mp + "/mesh");
+    if (j.contains("material")) model.material = text(j["material"], mp + "/material");
+    m.d.model = model;
+  }
+  void lightPart(const json& l, const std::string& lp, Making& m) {
+    keys(l, lp, {"kind", "color", "intensity"});
+    Light light;
+    if (l.contains("kind")) {
+      const std::string k = text(l["kind"], lp + "/kind");
+      if (k == "point")
+        light.kind = Light::Kind::Point;
+      else if (k != "directional")
+        fail(lp + "/kind", "a light is \"directional\" or \"point\"");
+    }
+    if (l.contains("color")) light.color = point(l["color"], lp + "/color");
+    if (l.contains("intensity")) light.intensity = number(l["intensity"], lp + "/intensity");
+    m.d.light = light;
+  }
+  void behavioursPart(const json& bs, const std::string& place, Making& m) {
+    if (!bs.is_array()) fail(place, "\"behaviours\" must be a list");
+    for (std::size_t i = 0; i < bs.size(); ++i)
+      m.d.behaviours.push_back(behaviour(bs[i], place + "/" + std::to_string(i), m.index, i));
   }
 
   // A text of the content's texts folder, by a relative path that stays inside it.

@@ -82,7 +82,7 @@ const BadScene kBadScenes[] = {
     {"no objects", "{}", "/:", "no \"objects\""},
     {"unknown top-level key", R"({"objects": [], "objekts": []})", "/objekts", "unknown key"},
     {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour",
-     "unknown key \"colour\""},
+     "unknown key \"colour\"; an object has name, active, position, rotation, scale, text,"},
     {"missing name", R"({"objects": [{"active": true}]})", "/objects/0", "no \"name\""},
     {"two objects at one path", R"({"objects": [{"name": "A"}, {"name": "A"}]})", "/objects/1/name",
      "a second object at path \"/A\""},
