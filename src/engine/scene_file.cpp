@@ -674,8 +674,13 @@ class Parser {
     if (u.contains("style")) {
       const std::string name = text(u["style"], place + "/style");
       const std::optional<Style> style = styleNamed(name);
-      if (!style)
-        fail(place + "/style", "no style " + inQuotes(name) + "; styles are " + styleNames());
+      // No style is long: a long name is shown by its start, so that the line stays short.
+      constexpr std::size_t kShown = 16;
+      if (!style) {
+        fail(place + "/style",
+             "no style " + inQuotes(name.size() > kShown ? name.substr(0, kShown) + "..." : name) +
+                 "; styles are " + styleNames());
+      }
       w.style = *style;
     }
     if (u.contains("textSize")) {

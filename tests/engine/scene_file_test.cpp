@@ -46,6 +46,9 @@ std::string deepTree() {
 }
 const std::string kDeepTree = deepTree();
 
+const std::string kLongStyle =
+    R"({"objects": [{"name": "A", "ui": {"style": ")" + std::string(5000, 'x') + R"("}}]})";
+
 // Templates each using the next by their whole body, longer than any chain may be.
 std::string longTemplateChain() {
   std::string templates;
@@ -181,6 +184,8 @@ const BadScene kBadScenes[] = {
     {"style no one draws",
      R"({"objects": [{"name": "A", "ui": {"size": [10, 10], "style": "primray"}}]})",
      "/objects/0/ui/style:", "no style \"primray\"; styles are title, subtitle, heading,"},
+    {"style with a name longer than any", kLongStyle.c_str(),
+     "/objects/0/ui/style:", "no style \"xxxxxxxxxxxxxxxx...\"; styles are"},
     {"style that is not a text", R"({"objects": [{"name": "A", "ui": {"style": 3}}]})",
      "/objects/0/ui/style:", "expected a text, found a number"},
     {"key holding a line break", R"({"objects": [{"name": "A", "x\ny": 1}]})",
