@@ -42,7 +42,7 @@ class CardHost : public drive::Host {
   void sceneReady(engine::World&) override {}
   void present(engine::World&) override {}
   bool screenshot(const std::string&, std::string&) override { return false; }
-  glm::ivec2 screenSize() const override { return {1280, 720}; }
+  glm::ivec2 screenSize() const override { return {d_.screenWidth, d_.screenHeight}; }
   bool contactSheet(const std::string&, std::string&) override { return false; }
   drive::Json timing() override { return {}; }
 
@@ -133,6 +133,34 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CardOverScene,
                                          Shown{"StarScene", "solar-system"},
                                          Shown{"smallBodiesF", "regions"},
                                          Shown{"RegionMainMesket", "small-bodies"}));
+
+// Each card's picture, title and sentence stay clear of one another and of its button, on
+// either screen shape, and the card stays on the screen.
+TEST(HouseCardPanel, EveryCardFitsItsPanelAtBothShapes) {
+  for (const char* screen : {"1280 720", "720 1280"}) {
+    CardRun r;
+    r.run(std::string("screen ") + screen);
+    r.run("start MainMenuFinal");
+    for (const auto& card : platform::houseCards()) {
+      ASSERT_TRUE(r.host.ads->showTopic(card.topic));
+      r.run("frame");
+      const auto rect = [&](const char* child) {
+        return r.at(std::string(kCard) + "/" + child).widget->rect;
+      };
+      const std::string at = card.topic + " at " + screen;
+      const engine::Rect whole = r.at(kCard).widget->rect;
+      const glm::vec2 size = r.driver.world().screenSize();
+      ASSERT_EQ(size.y > size.x, std::string(screen) == "720 1280");
+      EXPECT_TRUE(whole.x >= 0 && whole.y >= 0 && whole.right() <= size.x && whole.top() <= size.y)
+          << at;
+      EXPECT_GE(rect("Picture").y, rect("Title").top() - 0.5f) << at;
+      EXPECT_GE(rect("Title").y, rect("Text").top() - 0.5f) << at;
+      EXPECT_GE(rect("Text").y, rect("Accept").top())
+          << at << ": the sentence runs into the button";
+      EXPECT_GT(rect("Text").h, 0.0f) << at;
+    }
+  }
+}
 
 TEST(HouseCardPanel, TheCloseControlAppearsAfterTwoSecondsAndPutsTheCardAway) {
   CardRun r;
