@@ -14,6 +14,7 @@
 #include "engine/object.hpp"
 #include "engine/platform.hpp"
 #include "platform/common/house_ads.hpp"
+#include "support/drive.hpp"
 
 namespace {
 
@@ -249,5 +250,28 @@ INSTANTIATE_TEST_SUITE_P(Moves, MoveToTopic,
                                          Move{"moons", "MoonsAll", true},
                                          Move{"Stars", "StarScene", true},
                                          Move{"Planets", "PlanetsFull", false}));
+
+// The driver's stand-in shows a card on `card TOPIC` (as `orrery check` lays it out), on the
+// run's clock, and puts it away on `card none`.
+TEST(HouseCardPanel, TheDriversCardCommandShowsAndPutsAwayTheCard) {
+  const auto r = testing_support::drive(
+      "start SolarSystem\nframe\ncard moons\nframe\nobjects\nframe 110\nobjects\nframe 15\n"
+      "objects\nimage /HouseCard/Screen/Card/Picture\ncard none\nframe\nobjects\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto shown = [&](std::size_t i, const std::string& path) {
+    for (const auto& o : r.printed("objects")[i]["objects"]) {
+      if (o["path"] == path) return o["shown"].get<bool>();
+    }
+    ADD_FAILURE() << "no " << path;
+    return false;
+  };
+  const std::string close = std::string(kCard) + "/Close";
+  EXPECT_TRUE(shown(0, kScreen));
+  EXPECT_FALSE(shown(0, close));
+  EXPECT_FALSE(shown(1, close)) << "short of two seconds";
+  EXPECT_TRUE(shown(2, close)) << "two seconds after it showed";
+  EXPECT_EQ(r.last("image")["picture"], "topic-moons");
+  EXPECT_FALSE(shown(3, kScreen));
+}
 
 }  // namespace
