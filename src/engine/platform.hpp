@@ -56,6 +56,21 @@ class Application {
   virtual std::string packageId() const = 0;
 };
 
+// An interstitial the app draws itself (the house cards of its own advertising): what the card
+// that shows says, and its two controls. The card stays until the reader closes or accepts it.
+class InterstitialView {
+ public:
+  struct Shown {
+    std::string picture, title, text;
+    bool closable = false;  // its close control shows (after a short wait)
+  };
+  virtual ~InterstitialView() = default;
+  virtual std::optional<Shown> shown() const = 0;
+  virtual void close() = 0;
+  // "Take me there": puts the card away and gives the scene it invites to ("" when none shows).
+  virtual std::string accept() = 0;
+};
+
 class JavaBridge;  // the bridge to Android's platform classes (java_bridge.hpp)
 
 // What one host provides. A service it leaves out faults when a behaviour reaches for it.
@@ -66,6 +81,8 @@ struct Platform {
   AudioOutput* audio = nullptr;
   Application* app = nullptr;
   JavaBridge* java = nullptr;
+  // Left out where the ad networks draw their own interstitials: no house card shows.
+  InterstitialView* interstitial = nullptr;
 };
 
 }  // namespace engine

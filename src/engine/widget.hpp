@@ -55,6 +55,9 @@ struct Widget {
   enum class Align { Left, Center, Right } align = Align::Left;
   bool markup = false;  // the label's text is the small markup of the text stack
   bool blocks = true;   // a press on it stops here rather than reaching the models behind
+  // Set by the behaviour of a modal card that keeps the back key: while it is the front modal
+  // the key presses its close control (once that shows) and reaches nothing behind it.
+  bool backCloses = false;
 
   // ---- worked out by layoutInterface ----
   Rect rect;  // where it is drawn, after animation

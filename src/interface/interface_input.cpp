@@ -6,7 +6,6 @@
 #include "engine/layout.hpp"
 #include "engine/object.hpp"
 #include "engine/world.hpp"
-#include "platform/common/house_ads.hpp"
 
 namespace interface {
 
@@ -17,10 +16,6 @@ constexpr float kTapSlop = 12.0f;
 
 engine::Ref<engine::Object> refTo(engine::Object* o) {
   return o ? engine::Ref<engine::Object>(o->shared_from_this()) : engine::Ref<engine::Object>();
-}
-
-bool cardShowing(const platform::HouseAds* ads) {
-  return ads && ads->showing();
 }
 
 bool portraitScreen(const engine::World& world) {
@@ -96,6 +91,14 @@ void scrollIntoView(const engine::Object& o, bool portrait) {
   }
 }
 
+// The close control of a modal card, while it shows: its control drawn as the close cross.
+engine::Object* closeControlOf(const engine::World& world, const engine::Object& modal) {
+  for (engine::Object* o : reachable(world)) {
+    if (within(o, modal) && o->image && o->image->picture == "icon-close") return o;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void InterfaceInput::pointerDown(engine::World& world, glm::vec2 at) {
@@ -104,7 +107,6 @@ void InterfaceInput::pointerDown(engine::World& world, glm::vec2 at) {
   moved_ = 0.0f;
   scrolling_ = false;
   focused_.reset();  // a pointer takes over from the keyboard
-  if (cardShowing(ads_)) return;
   engine::Object* hit = engine::interfaceHit(world, at);
   pressed_ = refTo(hit && hit->button ? hit : nullptr);
   scrollView_ = refTo(engine::scrollViewAt(world, at));
@@ -116,10 +118,6 @@ void InterfaceInput::pointerMove(engine::World& world, glm::vec2 at) {
   delta_ += at - pointer_;
   pointer_ = at;
   if (held_) moved_ = std::max(moved_, glm::distance(at, downAt_));
-  if (cardShowing(ads_)) {
-    hovered_.reset();
-    return;
-  }
   if (held_ && !modelPress_) {
     if (engine::Object* view = scrollView_.get(); view && moved_ > kTapSlop) {
       scrolling_ = true;
@@ -136,14 +134,7 @@ void InterfaceInput::pointerUp(engine::World& world, glm::vec2 at) {
   pointer_ = at;
   // A release far from where the press began is a slide, moves between them or not.
   if (held_) moved_ = std::max(moved_, glm::distance(at, downAt_));
-  if (cardShowing(ads_) && held_) {
-    if (card_.closeShown && card_.close.contains(at)) {
-      ads_->close();
-    } else if (card_.accept.contains(at)) {
-      const std::string scene = ads_->accept();
-      if (!scene.empty()) world.loadScene(scene);
-    }
-  } else if (engine::Object* c = pressed_.get(); c && !scrolling_ && moved_ <= kTapSlop) {
+  if (engine::Object* c = pressed_.get(); c && !scrolling_ && moved_ <= kTapSlop) {
     if (engine::interfaceHit(world, at) == c) toPress_.push_back(pressed_);
   }
   held_ = false;
@@ -154,7 +145,7 @@ void InterfaceInput::pointerUp(engine::World& world, glm::vec2 at) {
 }
 
 void InterfaceInput::wheel(engine::World& world, glm::vec2 at, float lines) {
-  if (cardShowing(ads_) || !std::isfinite(lines)) return;
+  if (!std::isfinite(lines)) return;
   if (engine::Object* view = engine::scrollViewAt(world, at)) {
     engine::scrollBy(*view, -lines * 48.0f * view->widget->scale);
     rehover_ = 2;
@@ -185,22 +176,15 @@ void InterfaceInput::pinch(engine::World&, glm::vec2 at, float factor) {
 }
 
 void InterfaceInput::key(engine::World& world, Key k, bool shift) {
-  if (cardShowing(ads_)) {
-    if (k == Key::Back && card_.closeShown) ads_->close();
-    if (k == Key::Tab) cardFocus_ = (cardFocus_ + 1) % (card_.closeShown ? 2 : 1);
-    if (k == Key::Enter || k == Key::Space) {
-      if (cardFocus_ == 1 && card_.closeShown) {
-        ads_->close();
-      } else {
-        const std::string scene = ads_->accept();
-        if (!scene.empty()) world.loadScene(scene);
-      }
-      cardFocus_ = -1;
-    }
-    return;
-  }
   switch (k) {
     case Key::Back:
+      // A modal that keeps the back key to itself: it closes it once its close control shows,
+      // and the screen behind never sees it.
+      if (const engine::Object* modal = engine::frontModal(world);
+          modal && modal->widget->backCloses) {
+        if (engine::Object* c = closeControlOf(world, *modal)) toPress_.push_back(refTo(c));
+        return;
+      }
       back_ = true;
       return;
     case Key::Tab: {
@@ -297,11 +281,6 @@ void InterfaceInput::fill(engine::World& world, std::vector<engine::Touch>& touc
     in.mouseX = in.mouseY = 0.0f;
     return;
   }
-  if (cardShowing(ads_)) {
-    in.pointerHeld = false;
-    return;
-  }
-  cardFocus_ = -1;
   // A modal card that came over the focused control takes the ring off it.
   if (focused_.get() && engine::frontModal(world)) {
     const auto controls = reachable(world);
@@ -353,7 +332,6 @@ InterfacePass::State InterfaceInput::state() const {
   s.hovered = hovered_.get();
   s.pressed = pressed_.get();
   s.focused = focused_.get();
-  s.cardFocus = cardShowing(ads_) ? cardFocus_ : -1;
   return s;
 }
 

@@ -11,10 +11,6 @@ class World;
 class Object;
 }  // namespace engine
 
-namespace platform {
-class HouseAds;
-}
-
 namespace interface {
 
 // What a reader does with a mouse, a touch screen or a keyboard, made into the engine's input
@@ -47,11 +43,6 @@ class InterfaceInput {
   static constexpr float kPinchFrameTime = 0.01f;
   // Inside the frame: the controls pressed since the last one.
   void pressControls(engine::World& world);
-  // The house card's controls, while a card shows.
-  void setCard(platform::HouseAds* ads, const InterfacePass::CardControls& controls) {
-    ads_ = ads;
-    card_ = controls;
-  }
   // A scene was replaced: forget what pointed into the old one.
   void sceneChanged();
 
@@ -79,9 +70,6 @@ class InterfaceInput {
   std::vector<engine::Touch> pinch_;
   int pinchFrames_ = 0;
   bool back_ = false;
-  platform::HouseAds* ads_ = nullptr;
-  InterfacePass::CardControls card_;
-  int cardFocus_ = -1;
   int rehover_ = 0;  // frames in which the hover is found again under a still pointer
 };
 

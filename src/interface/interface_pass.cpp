@@ -378,59 +378,6 @@ void InterfacePass::draw(const engine::World& world, const State& state) {
   }
 }
 
-InterfacePass::CardControls InterfacePass::drawCard(const platform::HouseAds& ads,
-                                                    const engine::World& world,
-                                                    const State& state) {
-  CardControls c;
-  const platform::HouseCard* card = ads.showing();
-  if (!card) return c;
-  const glm::vec2 screen = world.screenSize();
-  const float s = std::min(screen.x, screen.y) / 720.0f;
-  r_.panel(RectF{0, 0, screen.x, screen.y}, 0.0f, hex(0x070B1A, 0.96f), kClear, 0.0f, 0.0f);
-  const bool portrait = screen.y > screen.x;
-  const float cw = std::min(screen.x - 48.0f * s, (portrait ? 640.0f : 720.0f) * s);
-  const float ch = std::min(screen.y - 48.0f * s, (portrait ? 900.0f : 620.0f) * s);
-  const RectF cr{(screen.x - cw) * 0.5f, (screen.y - ch) * 0.5f, cw, ch};
-  r_.panel(cr, 20.0f * s, kGlass, kGlassBorder, s, 30.0f * s);
-  const float pad = 32.0f * s;
-  const float pic = std::min(cw - 2 * pad, ch * 0.5f);
-  r_.picture(card->picture, RectF{cr.x + (cw - pic) * 0.5f, cr.y + ch - pad - pic, pic, pic},
-             Color{}, true, true);
-  float y = cr.y + ch - pad - pic - 24.0f * s;
-  const text::Block& t =
-      block(card->title, false, cw - 2 * pad, 30.0f * s, text::Face::Bold, text::Align::Center);
-  r_.text(t, cr.x + pad, y, kText, kClear, 0.0f);
-  y -= t.height + 12.0f * s;
-  const text::Block& b =
-      block(card->text, true, cw - 2 * pad, 20.0f * s, text::Face::Regular, text::Align::Center);
-  r_.text(b, cr.x + pad, y, kTextSoft, kClear, 0.0f);
-  const float bw = std::min(cw - 2 * pad, 320.0f * s), bh = 56.0f * s;
-  c.accept = engine::Rect{cr.x + (cw - bw) * 0.5f, cr.y + pad, bw, bh};
-  r_.panel(rf(c.accept), bh * 0.5f, kAccent, kClear, 0.0f, 6.0f * s);
-  // The focus ring, as on every other control.
-  const auto ring = [&](const engine::Rect& r, Color color) {
-    const float g = 3.0f * s;
-    const RectF around{r.x - g, r.y - g, r.w + 2 * g, r.h + 2 * g};
-    r_.panel(around, around.h * 0.5f, kClear, color, 2.5f * s, 0.0f);
-  };
-  if (state.cardFocus == 0) ring(c.accept, kText);  // the button is filled with the accent
-  const text::Block& a =
-      block("Take me there", false, bw, 20.0f * s, text::Face::Bold, text::Align::Center);
-  r_.text(a, c.accept.x, c.accept.y + (bh + a.height) * 0.5f, hex(0x061226), kClear, 0.0f);
-  c.closeShown = ads.closeShown();
-  if (c.closeShown) {
-    const float side = 48.0f * s;
-    c.close = engine::Rect{cr.x + cw - side - 12.0f * s, cr.y + ch - side - 12.0f * s, side, side};
-    r_.panel(rf(c.close), side * 0.5f, hex(0x18224A, 0.9f), Color{0.31f, 0.82f, 1.0f, 0.4f}, s,
-             0.0f);
-    r_.icon("close",
-            RectF{c.close.x + side * 0.25f, c.close.y + side * 0.25f, side * 0.5f, side * 0.5f},
-            kAccent);
-    if (state.cardFocus == 1) ring(c.close, kAccent);
-  }
-  return c;
-}
-
 void InterfacePass::drawBanner(const platform::HouseAds& ads, const engine::World& world) {
   if (!ads.bannerShown() || ads.showing()) return;
   const glm::vec2 screen = world.screenSize();

@@ -35,21 +35,11 @@ class InterfacePass {
     const engine::Object* hovered = nullptr;
     const engine::Object* pressed = nullptr;
     const engine::Object* focused = nullptr;
-    int cardFocus = -1;  // the house card's control with the focus: 0 its button, 1 its close
     std::string notice;  // a short message at the bottom ("Link copied to the clipboard")
     float noticeOpacity = 0.0f;
   };
 
-  // Where the house card's controls are, for the host's input.
-  struct CardControls {
-    engine::Rect accept, close;
-    bool closeShown = false;
-  };
-
   void draw(const engine::World& world, const State& state);
-  // The house card over everything while one shows; returns where its controls are.
-  CardControls drawCard(const platform::HouseAds& ads, const engine::World& world,
-                        const State& state);
   void drawBanner(const platform::HouseAds& ads, const engine::World& world);
   // The bodies' sizes, for the pictures of a body beside Earth (widgets of style "sizes", whose
   // text names the body's record in the facts tables).

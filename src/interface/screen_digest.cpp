@@ -16,7 +16,6 @@ std::uint64_t screenDigest(const engine::World& world, const InterfaceInput& inp
   d.add(state.hovered);
   d.add(state.pressed);
   d.add(state.focused);
-  d.add(state.cardFocus);
   d.add(noticeShown);
   d.add(ads.showing());
   d.add(ads.closeShown());

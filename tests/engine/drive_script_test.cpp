@@ -40,6 +40,8 @@ const BadLine kBadLines[] = {
     {"field of the wrong shape", "field Probe.speed 1 2 3", "takes one number"},
     {"unknown part", "strip Probe wings", "no part \"wings\""},
     {"bad ads word", "ads primary maybe", "usage: ads"},
+    {"card of no topic", "card jupiter", "no card for \"jupiter\"; the topics are solar-system"},
+    {"card without a topic", "card", "usage: card TOPIC|none"},
     {"non-integer setting", "setting Muted loud", "VALUE must be an integer"},
     // Numbers too large for their type, and texts that are not UTF-8.
     {"behaviour index too large for its type", "press Probe#99999999999999999999999.Mark",

@@ -289,6 +289,46 @@ TEST(Modal, TakesTheFocusRingOffWhatItCovers) {
   EXPECT_EQ(s.focused(), "Stay");
 }
 
+// The back key while a modal card shows: it reaches the screen behind an ordinary card; a card
+// that keeps it (the house card) has it press its close control, and while that control is not
+// shown yet the key does nothing at all.
+struct BackCase {
+  const char* what;
+  bool keeps, closeShown;
+  Names pressed;
+  bool screenSeesBack;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class BackKey : public testing::TestWithParam<BackCase> {};
+
+TEST_P(BackKey, GoesWhereTheFrontCardSays) {
+  const BackCase& c = GetParam();
+  Screen s;
+  s.at("/Canvas/Card/Stay").image = engine::Image{"icon-close"};
+  s.at("/Canvas/Card/Stay").setActive(c.closeShown);
+  s.at("/Canvas/Card").widget->backCloses = c.keeps;
+  s.openCard();
+  s.input.key(s.world, Key::Back, false);
+  std::vector<engine::Touch> touches;
+  s.input.fill(s.world, touches);
+  EXPECT_EQ(s.world.input().backDown, c.screenSeesBack) << c.what;
+  s.world.beginFrame(0.02f);
+  s.input.pressControls(s.world);
+  s.world.endFrame();
+  EXPECT_EQ(s.pressed(), c.pressed) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackKey,
+    testing::Values(BackCase{"an ordinary card leaves it to the screen", false, true, {}, true},
+                    BackCase{"a card that keeps it is closed by it", true, true, {"Stay"}, false},
+                    BackCase{
+                        "before its close control shows it does nothing", true, false, {}, false}));
+
 // The wheel moves the rows under a still pointer: the hover goes with what is under it now.
 TEST(Hover, FollowsTheRowsAWheelScrollsUnderAStillPointer) {
   Screen s;

@@ -361,6 +361,7 @@ TEST(PlanetsContent, TheInteriorScreenIsReachedFromThePlanetsPanelAndLeavesForTh
       EXPECT_EQ(c["shown"], true);
       continue;
     }
+    if (path.rfind("/HouseCard/", 0) == 0) continue;  // the house card stands over every scene
     for (const auto& t : c["targets"]) {
       EXPECT_EQ(t.get<std::string>().rfind("PlanetInside.", 0), 0u) << path << " calls " << t;
     }

@@ -1,7 +1,8 @@
 // Every shown control can be pressed at either screen shape: on the screen, and not under
 // another widget that takes the press. Each scene is laid out at 1280x720 and 720x1280 as the
 // driver lays it out, in the state it starts in and in the state each control shown there leads
-// to when pressed once; a second later, when the panels have finished sliding in.
+// to when pressed once; a second later, when the panels have finished sliding in; and with a
+// house card showing over it.
 #include <set>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "app/drive/driver.hpp"
 #include "engine/layout.hpp"
 #include "engine/object.hpp"
+#include "platform/common/house_ads.hpp"
 
 namespace orrery::check {
 
@@ -20,8 +22,17 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{1280, 720, "1280x720"}, {720, 1280, "720x1280"}};
 
-constexpr float kSlop = 1.0f;  // pixels a rectangle may stand over the edge by rounding
-constexpr int kSettle = 60;    // frames for the panels' animations to finish
+constexpr float kSlop = 1.0f;    // pixels a rectangle may stand over the edge by rounding
+constexpr int kSettle = 60;      // frames for the panels' animations to finish
+constexpr int kCardShown = 150;  // frames until a shown house card's close control is there
+
+// A house card the scene may show: one about another topic.
+std::string cardFor(const std::string& scene) {
+  for (const auto& card : platform::houseCards()) {
+    if (!card.about(scene)) return card.topic;
+  }
+  return "none";
+}
 
 std::string rectText(const engine::Rect& r) {
   std::ostringstream s;
@@ -80,6 +91,12 @@ class LayoutCheck {
       }
       for (const Covered& c : covered) {
         if (!c.reached) out_.push_back({s.file, c.control, c.what});
+      }
+      // The house card over the scene, once its close control shows: it stands in front of
+      // everything, so its controls must be free wherever the scene's own panels are.
+      if (start(s, shape) && run("card " + cardFor(s.name)) &&
+          run("frame " + std::to_string(kCardShown))) {
+        inspect(s, shape, "with the house card showing", &atStart, nullptr);
       }
     }
   }

@@ -96,6 +96,23 @@ void ads(Driver& d, const Args& a) {
     throw DriveError("usage: ads primary|secondary ready|unready");
 }
 
+void card(Driver& d, const Args& a) {
+  a.expect(1, 1);
+  d.world();  // a run to show it in
+  platform::HouseAds* cards = d.houseCards();
+  if (!cards) throw DriveError("card: the window shows its cards on its own schedule");
+  const std::string& topic = a.words[1];
+  if (topic == "none") {
+    cards->close();
+    return;
+  }
+  if (!cards->showTopic(topic)) {
+    std::string topics;
+    for (const auto& c : platform::houseCards()) topics += (topics.empty() ? "" : ", ") + c.topic;
+    throw DriveError("card: no card for \"" + topic + "\"; the topics are " + topics);
+  }
+}
+
 void setting(Driver& d, const Args& a) {
   a.expect(2, 2);
   const std::string& key = a.text(1, "KEY");
@@ -120,6 +137,7 @@ const RegisterCommands commands{
     {"strip", "strip REF PART", &strip},
     {"field", "field CLASS.NAME VALUE [VALUE ...]", &field},
     {"ads", "ads primary|secondary ready|unready", &ads},
+    {"card", "card TOPIC|none", &card},
     {"setting", "setting KEY VALUE", &setting},
 };
 

@@ -125,6 +125,12 @@ void Driver::newRun(const engine::SceneDesc& scene) {
   platform_.app = app_.get();
   java_ = std::make_unique<platform::RecordingBridge>(log_);
   platform_.java = java_.get();
+  // The stand-in ad clients never show a card of their own; `card TOPIC` shows one.
+  auto cards = platform::houseCards();
+  platform::loadCardTexts(cards, (options_.content / "cards").string());
+  houseCards_ = std::make_unique<platform::HouseAds>(
+      std::move(cards), [this] { return world_ ? world_->time() : 0.0; });
+  platform_.interstitial = houseCards_.get();
   musicStarts = 0;
   pendingTouches.clear();
   if (host_) host_->configure(platform_);

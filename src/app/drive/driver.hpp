@@ -12,6 +12,7 @@
 #include "engine/layout.hpp"
 #include "engine/scene_file.hpp"
 #include "engine/world.hpp"
+#include "platform/common/house_ads.hpp"
 #include "platform/common/settings_file.hpp"
 #include "platform/headless/event_log.hpp"
 #include "platform/headless/recording.hpp"
@@ -81,6 +82,10 @@ class Driver : public engine::Observer {
   engine::SceneLibrary& scenes() { return scenes_; }
   platform::EventLog& log() { return log_; }
   platform::SettingsFile& settings() { return *settings_; }
+  // The house cards of this run, on the run's clock; none where the host brings its own.
+  platform::HouseAds* houseCards() {
+    return platform_.interstitial == houseCards_.get() ? houseCards_.get() : nullptr;
+  }
   platform::RecordingAudio& audio() { return *audio_; }
   void print(const Json& j);
   void warn(const std::string& message);
@@ -137,6 +142,7 @@ class Driver : public engine::Observer {
   std::unique_ptr<platform::RecordingAudio> audio_;
   std::unique_ptr<platform::RecordingApplication> app_;
   std::unique_ptr<platform::RecordingBridge> java_;
+  std::unique_ptr<platform::HouseAds> houseCards_;
   engine::Platform platform_;
   std::unique_ptr<engine::World> world_;
   Host* host_ = nullptr;

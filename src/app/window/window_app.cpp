@@ -288,6 +288,7 @@ class WindowHost : public drive::Host {
     p.java = bridge_.get();
     p.adPrimary = primary_.get();
     p.adSecondary = secondary_.get();
+    p.interstitial = ads_.get();
     audio_->setVolume(1.0f);
   }
 
@@ -436,7 +437,6 @@ class WindowHost : public drive::Host {
     }
     pass_->draw(world, state);
     pass_->drawBanner(*ads_, world);
-    input_.setCard(ads_.get(), pass_->drawCard(*ads_, world, state));
     const auto built = Clock::now();
     renderer_->endFrame();
     if (parts) glFinish();

@@ -69,6 +69,26 @@ bool HouseAds::show(const ReaderAt& at) {
   return true;
 }
 
+bool HouseAds::showTopic(const std::string& topic) {
+  if (!enabled_) return false;
+  for (std::size_t k = 0; k < cards_.size(); ++k) {
+    if (cards_[k].topic != topic) continue;
+    current_ = k;
+    next_ = (k + 1) % cards_.size();
+    showing_ = true;
+    shownAt_ = lastShown_ = clock_();
+    requestedAt_ = -1.0;
+    return true;
+  }
+  return false;
+}
+
+std::optional<engine::InterstitialView::Shown> HouseAds::shown() const {
+  const HouseCard* card = showing();
+  if (!card) return std::nullopt;
+  return Shown{card->picture, card->title, card->text, closeShown()};
+}
+
 bool HouseAds::closeShown() const {
   return showing_ && clock_() - shownAt_ >= timing_.closeDelay;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace platform {
 // The app is offline, so its two advertising clients are local: an interstitial is a card of
 // the app's own that invites the reader to another of its topics. Both clients share one
 // schedule: a requested card is ready after a short delay, and at most one card is shown in
-// each interval. The window draws the card that is showing and answers its two controls.
+// each interval. The card that shows is a panel of the scene, which reads it through
+// engine::InterstitialView.
 struct HouseCard {
   std::string topic;    // "planets"
   std::string scene;    // the scene it invites to, "PlanetsFull"
@@ -45,7 +47,7 @@ struct HouseTiming {
   double closeDelay = 2.0;  // before the card's close control appears
 };
 
-class HouseAds {
+class HouseAds : public engine::InterstitialView {
  public:
   using Clock = std::function<double()>;  // seconds
   using Timing = HouseTiming;
@@ -60,13 +62,18 @@ class HouseAds {
   bool show(const ReaderAt& at);
   void showBanner() { banner_ = true; }
 
-  // What the window asks.
+  // The card of `topic` at once, whatever the schedule (the driver's stand-in for a shown
+  // interstitial); false for a topic with no card, or with cards turned off.
+  bool showTopic(const std::string& topic);
+
+  // What the card's panel and the hosts ask.
   const HouseCard* showing() const { return showing_ ? &cards_[current_] : nullptr; }
   bool closeShown() const;
   bool bannerShown() const { return banner_ && enabled_; }
-  void close();
+  std::optional<Shown> shown() const override;
+  void close() override;
   // "Take me there": closes the card and gives the scene to load.
-  std::string accept();
+  std::string accept() override;
 
  private:
   std::vector<HouseCard> cards_;

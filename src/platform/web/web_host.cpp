@@ -284,6 +284,7 @@ void WebHost::configure(engine::Platform& p) {
   p.java = bridge_.get();
   p.adPrimary = primary_.get();
   p.adSecondary = secondary_.get();
+  p.interstitial = ads_.get();
   audio_->setVolume(1.0f);
 }
 
@@ -315,7 +316,6 @@ void WebHost::present(engine::World& world) {
   }
   pass_->draw(world, state);
   pass_->drawBanner(*ads_, world);
-  input_.setCard(ads_.get(), pass_->drawCard(*ads_, world, state));
   renderer_->endFrame();
   // The browser shows the drawing buffer when this frame's callback returns.
 }
