@@ -54,12 +54,12 @@ void PreparationQueue::expect(const engine::SceneDesc& desc) {
     ++most;
     if (shown[i]) ++fewest;
   }
+  // Only as many as it loads with: the variants for lights a behaviour shows later are built
+  // while that scene is shown (see begin), so that the programs held are those of the scene
+  // shown and of the loads a press may make, not of every scene since the start.
   fewest = std::clamp(fewest, 1, Lights::kMax);
-  most = std::clamp(most, fewest, Lights::kMax);
-  for (int lights = fewest; lights <= most; ++lights) {
-    for (const auto& o : desc.objects) {
-      if (o.model) expected_.push_back({o.model->mesh, o.model->material, lights});
-    }
+  for (const auto& o : desc.objects) {
+    if (o.model) expected_.push_back({o.model->mesh, o.model->material, fewest});
   }
 }
 
@@ -164,6 +164,13 @@ void PreparationQueue::begin(const SceneExtract& scene, bool everything) {
     waitingModels_.erase(key);
     preparedModels_.insert(key);
   }
+  // Lights a behaviour may show: the programs for them are warmed between frames, last.
+  const int most = std::clamp(scene.allLights, lightCount_, Lights::kMax);
+  for (int lights = lightCount_ + 1; lights <= most; ++lights) {
+    for (const ExtractModel& m : scene.models) {
+      expected_.push_front({std::string(m.mesh), std::string(m.material), lights});
+    }
+  }
   for (const std::string& name : queuedPictures_) waitingPictures_.insert(name);
   for (const std::string& name : nowPictures) waitingPictures_.erase(name);
 
@@ -255,9 +262,10 @@ bool PreparationQueue::run(double budgetMs) {
                       !widerStills_.empty() || !shownPictures_.empty() ||
                       nextGlyph_ < 2 * kCommonGlyphs;
   if (!queued && !parts_.textures.decoding() && !trimmed_) {
-    // Everything of the scene is made: what it does not use may go.
+    // Everything of the scene is made: what it does not use goes. Maps and stills are kept in
+    // the disk cache, which a later visit reads back.
     trimmed_ = true;
-    parts_.textures.trim(kTextureBudget);
+    parts_.textures.trim(0);
 #ifdef __GLIBC__
     // What the scene before and this one's making freed goes back to the system, rather than
     // waiting in the allocator's free lists for a scene that may never need it.

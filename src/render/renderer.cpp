@@ -312,15 +312,15 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {
   glBindFramebuffer(GL_FRAMEBUFFER, d.composer.target());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  // GL reads from the bottom row up.
-  std::vector<std::uint8_t> flipped(pixels.size());
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
-                row,
-                flipped.begin() +
-                    static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+  // GL reads from the bottom row up: turned over in place, rather than into a second buffer
+  // of the screen's size.
+  for (int y = 0, z = height - 1; y < z; ++y, --z) {
+    std::swap_ranges(
+        pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+        pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+        pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(z)));
   }
-  return flipped;
+  return pixels;
 }
 
 Stats Renderer::stats() const {

@@ -37,6 +37,7 @@ void extractScene(const engine::World& world, ExtractWhat what, SceneExtract& ou
   out.lights.clear();
   out.pictures.clear();
   out.shownLights = 0;
+  out.allLights = 0;
   if (const engine::Object* camera = world.mainCamera(); camera && camera->camera) {
     const engine::Camera& c = *camera->camera;
     out.camera = ExtractCamera{engine::worldPosition(*camera),
@@ -64,6 +65,7 @@ void extractScene(const engine::World& world, ExtractWhat what, SceneExtract& ou
   }
   world.forEachObject([&](engine::Object& o) {
     const bool shown = o.shown();
+    if (o.light) ++out.allLights;
     if (shown) {
       visit(o);
     } else if (o.model) {

@@ -58,6 +58,7 @@ struct SceneExtract {
   std::vector<ExtractLight> lights;      // the shown ones
   std::vector<ExtractPicture> pictures;  // with Pictures only
   int shownLights = 0;
+  int allLights = 0;  // hidden ones too, which a behaviour may show (with Pictures only)
   double time = 0.0;
 };
 
