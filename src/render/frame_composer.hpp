@@ -17,17 +17,11 @@
 #include "render/renderer.hpp"
 #include "render/scene_extract.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/scene_view.hpp"
 #include "render/ui_batch.hpp"
 #include "text/text.hpp"
 
 namespace render {
-
-// The view of an extract's camera at `width` x `height` pixels.
-View viewOf(const ExtractCamera& camera, int width, int height);
-// A model's body radius on the screen through `view`; 0 behind the camera.
-float pixelsOf(const glm::mat4& model, const View& view);
-// Under each rectangle the depth is made the nearest there is.
-void clearDepthUnder(const std::vector<Scissor>& rects);
 
 class FrameComposer {
  public:

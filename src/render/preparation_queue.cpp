@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/scene_desc.hpp"
-#include "render/frame_composer.hpp"
+#include "render/scene_view.hpp"
 #include "render/trace.hpp"
 
 namespace render {
