@@ -4,9 +4,18 @@
 
 namespace render {
 
+namespace {
+GlCounts unowned;
+thread_local GlCounts* current = nullptr;
+}  // namespace
+
 GlCounts& glCounts() {
-  static GlCounts counts;
-  return counts;
+  return current ? *current : unowned;
+}
+
+CountInto::CountInto(GlCounts& counts) : outer_(std::exchange(current, &counts)) {}
+CountInto::~CountInto() {
+  current = outer_;
 }
 
 void GlObject::release() {

@@ -12,14 +12,28 @@
 
 namespace render {
 
-// How many GL objects and uploads the renderer has made since it started.
+// How many GL objects and uploads a renderer has made since it started.
 struct GlCounts {
   std::uint64_t objects = 0;         // textures, buffers, vertex arrays, framebuffers, programs
   std::uint64_t textureUploads = 0;  // whole images given to a texture
   std::uint64_t bufferUploads = 0;   // vertex or index data given to a buffer
   std::uint64_t programs = 0;        // shader programs built
 };
+// The counts of the renderer at work on this thread (see CountInto), or of no renderer.
 GlCounts& glCounts();
+
+// While it lives, what is made on this thread is counted into `counts`: each renderer keeps
+// its own, so that two in one process (a host and a test's) do not add into each other.
+class CountInto {
+ public:
+  explicit CountInto(GlCounts& counts);
+  ~CountInto();
+  CountInto(const CountInto&) = delete;
+  CountInto& operator=(const CountInto&) = delete;
+
+ private:
+  GlCounts* outer_;
+};
 
 enum class GlKind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Program, Sampler };
 

@@ -1,8 +1,10 @@
 #include "render/scene_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -13,13 +15,67 @@
 
 namespace render {
 
+namespace {
+// Every uniform the scene's programs read, by a number of its own: a draw finds a location in
+// an array rather than by name.
+enum class U {
+  ambient,
+  atmosphere,
+  bottom,
+  cameraPos,
+  center,
+  cloudShift,
+  color,
+  dim,
+  emissive,
+  glint,
+  glowing,
+  hole,
+  hollow,
+  infinite,
+  inner,
+  layerColor,
+  layerCount,
+  layerRadius,
+  lightColor,
+  lightPos,
+  model,
+  normalMatrix,
+  opacity,
+  origin,
+  orthographic,
+  pixelsPerUnit,
+  planet,
+  pointRange,
+  right,
+  ring,
+  ringCenter,
+  ringNormal,
+  scale,
+  size,
+  tint,
+  top,
+  up,
+  viewDir,
+  viewProj,
+  count
+};
+constexpr const char* kUniformNames[] = {
+    "u_ambient",       "u_atmosphere",   "u_bottom",      "u_cameraPos",  "u_center",
+    "u_cloudShift",    "u_color",        "u_dim",         "u_emissive",   "u_glint",
+    "u_glowing",       "u_hole",         "u_hollow",      "u_infinite",   "u_inner",
+    "u_layerColor",    "u_layerCount",   "u_layerRadius", "u_lightColor", "u_lightPos",
+    "u_model",         "u_normalMatrix", "u_opacity",     "u_origin",     "u_orthographic",
+    "u_pixelsPerUnit", "u_planet",       "u_pointRange",  "u_right",      "u_ring",
+    "u_ringCenter",    "u_ringNormal",   "u_scale",       "u_size",       "u_tint",
+    "u_top",           "u_up",           "u_viewDir",     "u_viewProj"};
+static_assert(std::size(kUniformNames) == static_cast<std::size_t>(U::count));
+}  // namespace
+
 struct SceneRenderer::Program {
   GlObject gl;
-  std::map<std::string, GLint, std::less<>> uniforms;
-  GLint u(std::string_view name) const {
-    const auto it = uniforms.find(name);
-    return it == uniforms.end() ? -1 : it->second;
-  }
+  std::array<GLint, static_cast<std::size_t>(U::count)> uniforms{};
+  GLint u(U which) const { return uniforms[static_cast<std::size_t>(which)]; }
   void use() const { glUseProgram(gl.id()); }
 };
 
@@ -60,20 +116,10 @@ std::unique_ptr<SceneRenderer::Program> build(std::string_view name, const char*
   auto p = std::make_unique<SceneRenderer::Program>();
   p->gl = makeProgram(name, vs, fs, gles, error, defines);
   if (!p->gl) return nullptr;
-  GLint count = 0;
-  glGetProgramiv(p->gl.id(), GL_ACTIVE_UNIFORMS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    char buffer[128];
-    GLsizei length = 0;
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(p->gl.id(), static_cast<GLuint>(i), sizeof buffer, &length, &size, &type,
-                       buffer);
-    std::string uniform(buffer, static_cast<std::size_t>(length));
-    if (const auto bracket = uniform.find('['); bracket != std::string::npos) {
-      uniform.resize(bracket);
-    }
-    p->uniforms[uniform] = glGetUniformLocation(p->gl.id(), uniform.c_str());
+  // Looked up once: a name the program lacks (a feature it was built without) is -1, which GL
+  // ignores.
+  for (std::size_t i = 0; i < p->uniforms.size(); ++i) {
+    p->uniforms[i] = glGetUniformLocation(p->gl.id(), kUniformNames[i]);
   }
   return p;
 }
@@ -609,17 +655,17 @@ int SceneRenderer::levelFor(float pixels) {
 }
 
 void SceneRenderer::setView(const Program& p, const View& view) const {
-  glUniformMatrix4fv(p.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform3fv(p.u("u_cameraPos"), 1, glm::value_ptr(view.position));
+  glUniformMatrix4fv(p.u(U::viewProj), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(p.u(U::cameraPos), 1, glm::value_ptr(view.position));
   const glm::vec4 toCamera(-view.forward, view.orthographic ? 1.0f : 0.0f);
-  glUniform4fv(p.u("u_viewDir"), 1, glm::value_ptr(toCamera));
-  glUniform1f(p.u("u_dim"), view.dim);
+  glUniform4fv(p.u(U::viewDir), 1, glm::value_ptr(toCamera));
+  glUniform1f(p.u(U::dim), view.dim);
 }
 
 void SceneRenderer::setLights(const Program& p, const Lights& lights) const {
-  glUniform4fv(p.u("u_lightPos"), Lights::kMax, glm::value_ptr(lights.position[0]));
-  glUniform3fv(p.u("u_lightColor"), Lights::kMax, glm::value_ptr(lights.color[0]));
-  glUniform3fv(p.u("u_ambient"), 1, glm::value_ptr(lights.ambient));
+  glUniform4fv(p.u(U::lightPos), Lights::kMax, glm::value_ptr(lights.position[0]));
+  glUniform3fv(p.u(U::lightColor), Lights::kMax, glm::value_ptr(lights.color[0]));
+  glUniform3fv(p.u(U::ambient), 1, glm::value_ptr(lights.ambient));
 }
 
 void SceneRenderer::drawBackdrop(const View& view, bool behind) {
@@ -633,11 +679,11 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   backdrop_->use();
-  glUniform2f(backdrop_->u("u_origin"), view.origin.x, view.origin.y);
+  glUniform2f(backdrop_->u(U::origin), view.origin.x, view.origin.y);
   // #070B1A above, #141B3A below: already sRGB, as the framebuffer holds.
   const float k = view.dim;
-  glUniform3f(backdrop_->u("u_top"), k * 7.0f / 255.0f, k * 11.0f / 255.0f, k * 26.0f / 255.0f);
-  glUniform3f(backdrop_->u("u_bottom"), k * 20.0f / 255.0f, k * 27.0f / 255.0f, k * 58.0f / 255.0f);
+  glUniform3f(backdrop_->u(U::top), k * 7.0f / 255.0f, k * 11.0f / 255.0f, k * 26.0f / 255.0f);
+  glUniform3f(backdrop_->u(U::bottom), k * 20.0f / 255.0f, k * 27.0f / 255.0f, k * 58.0f / 255.0f);
   glBindVertexArray(emptyArray_.id());
   const glm::ivec4 h = view.hole;
   if (h.z <= 0 || h.w <= 0 || behind) {
@@ -666,17 +712,17 @@ void SceneRenderer::drawBackdrop(const View& view, bool behind) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   points_->use();
-  glUniformMatrix4fv(points_->u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(sky));
-  glUniform1f(points_->u("u_infinite"), 1.0f);
-  glUniform1f(points_->u("u_scale"), 0.0f);
-  glUniform1f(points_->u("u_pixelsPerUnit"),
+  glUniformMatrix4fv(points_->u(U::viewProj), 1, GL_FALSE, glm::value_ptr(sky));
+  glUniform1f(points_->u(U::infinite), 1.0f);
+  glUniform1f(points_->u(U::scale), 0.0f);
+  glUniform1f(points_->u(U::pixelsPerUnit),
               std::max(static_cast<float>(std::min(view.width, view.height)) / 720.0f, 0.5f));
-  glUniform1f(points_->u("u_orthographic"), 1.0f);
-  glUniform2f(points_->u("u_pointRange"), pointRange_[0], pointRange_[1]);
-  glUniform4f(points_->u("u_tint"), k, k, k, 1.0f);
+  glUniform1f(points_->u(U::orthographic), 1.0f);
+  glUniform2f(points_->u(U::pointRange), pointRange_[0], pointRange_[1]);
+  glUniform4f(points_->u(U::tint), k, k, k, 1.0f);
   glBindVertexArray(stars_->vertexArray.id());
   glDrawArrays(GL_POINTS, 0, stars_->count);
-  glUniform1f(points_->u("u_infinite"), 0.0f);
+  glUniform1f(points_->u(U::infinite), 0.0f);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }
@@ -745,8 +791,8 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
   setView(s, view);
   setLights(s, lights);
   frontFace(item);
-  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
-  glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
+  glUniformMatrix4fv(s.u(U::model), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(s.u(U::normalMatrix), 1, GL_FALSE, glm::value_ptr(item.normal));
   using Plain = TextureCache::Plain;
   const Texture& white = textures_.plain(Plain::White);
   const Texture& map = texture(p.map, white);
@@ -762,18 +808,18 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
   bindTexture(4, ringMap);
   // A map carries its own colours; without one the base colour is the surface.
   const glm::vec3 tint = hasMap ? glm::vec3(1.0f) : m.color;
-  glUniform3fv(s.u("u_tint"), 1, glm::value_ptr(tint));
-  glUniform1f(s.u("u_glint"), m.specular);
-  glUniform2f(s.u("u_cloudShift"), std::fmod(time * 0.0015f, 1.0f), 0.0f);
-  glUniform4f(s.u("u_emissive"), m.emissive, m.limbDarkening, 0.0f, 0.0f);
-  glUniform4f(s.u("u_atmosphere"), m.atmosphereColor.r, m.atmosphereColor.g, m.atmosphereColor.b,
+  glUniform3fv(s.u(U::tint), 1, glm::value_ptr(tint));
+  glUniform1f(s.u(U::glint), m.specular);
+  glUniform2f(s.u(U::cloudShift), std::fmod(time * 0.0015f, 1.0f), 0.0f);
+  glUniform4f(s.u(U::emissive), m.emissive, m.limbDarkening, 0.0f, 0.0f);
+  glUniform4f(s.u(U::atmosphere), m.atmosphereColor.r, m.atmosphereColor.g, m.atmosphereColor.b,
               m.atmosphere);
   if (p.ringed) {
     const glm::vec3 normal = glm::normalize(glm::vec3(item.model[1]));
-    glUniform4f(s.u("u_ring"), m.ringInner * kBodyRadius * item.scale,
+    glUniform4f(s.u(U::ring), m.ringInner * kBodyRadius * item.scale,
                 m.ringOuter * kBodyRadius * item.scale, 0.0f, 0.0f);
-    glUniform3fv(s.u("u_ringCenter"), 1, glm::value_ptr(item.center));
-    glUniform3fv(s.u("u_ringNormal"), 1, glm::value_ptr(normal));
+    glUniform3fv(s.u(U::ringCenter), 1, glm::value_ptr(item.center));
+    glUniform3fv(s.u(U::ringNormal), 1, glm::value_ptr(normal));
   }
   const int level = p.surface[1] ? levelFor(item.pixels) : 0;
   const GpuMesh* mesh = p.surface[static_cast<std::size_t>(level)];
@@ -789,8 +835,8 @@ void SceneRenderer::drawCut(const View& view, const Lights& lights, const DrawIt
   setView(s, view);
   setLights(s, lights);
   frontFace(item);
-  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
-  glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
+  glUniformMatrix4fv(s.u(U::model), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(s.u(U::normalMatrix), 1, GL_FALSE, glm::value_ptr(item.normal));
   float radius[8] = {1, 1, 1, 1, 1, 1, 1, 1};
   glm::vec3 color[8];
   int count = std::min<int>(static_cast<int>(m.layers.size()), 8);
@@ -803,11 +849,11 @@ void SceneRenderer::drawCut(const View& view, const Lights& lights, const DrawIt
     count = 1;
     color[0] = m.color;
   }
-  glUniform1i(s.u("u_layerCount"), count);
-  glUniform1fv(s.u("u_layerRadius"), 8, radius);
-  glUniform3fv(s.u("u_layerColor"), 8, glm::value_ptr(color[0]));
-  glUniform1f(s.u("u_hollow"), m.hollow);
-  glUniform1f(s.u("u_glowing"), m.emissive > 0.0f ? 1.0f : 0.0f);
+  glUniform1i(s.u(U::layerCount), count);
+  glUniform1fv(s.u(U::layerRadius), 8, radius);
+  glUniform3fv(s.u(U::layerColor), 8, glm::value_ptr(color[0]));
+  glUniform1f(s.u(U::hollow), m.hollow);
+  glUniform1f(s.u(U::glowing), m.emissive > 0.0f ? 1.0f : 0.0f);
   glBindVertexArray(p.cut->vertexArray.id());
   glDrawElements(GL_TRIANGLES, p.cut->count, GL_UNSIGNED_SHORT, nullptr);
 }
@@ -820,16 +866,16 @@ void SceneRenderer::drawRing(const View& view, const Lights& lights, const DrawI
   s.use();
   setView(s, view);
   setLights(s, lights);
-  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));
-  glUniformMatrix3fv(s.u("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(item.normal));
+  glUniformMatrix4fv(s.u(U::model), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(s.u(U::normalMatrix), 1, GL_FALSE, glm::value_ptr(item.normal));
   bindTexture(4, texture(p.ringMap, textures_.white()).gl.id());
-  glUniform3f(s.u("u_tint"), 1.0f, 1.0f, 1.0f);
-  glUniform1f(s.u("u_opacity"), 1.0f);
+  glUniform3f(s.u(U::tint), 1.0f, 1.0f, 1.0f);
+  glUniform1f(s.u(U::opacity), 1.0f);
   if (p.ringed) {
-    glUniform4f(s.u("u_planet"), item.center.x, item.center.y, item.center.z,
+    glUniform4f(s.u(U::planet), item.center.x, item.center.y, item.center.z,
                 kBodyRadius * item.scale);
   } else {
-    glUniform4f(s.u("u_planet"), 0.0f, 0.0f, 0.0f, 0.0f);
+    glUniform4f(s.u(U::planet), 0.0f, 0.0f, 0.0f, 0.0f);
   }
   glBindVertexArray(p.ring->vertexArray.id());
   glDrawElements(GL_TRIANGLES, p.ring->count, GL_UNSIGNED_SHORT, nullptr);
@@ -841,7 +887,7 @@ void SceneRenderer::drawPoints(const View& view, const Lights& lights, const Dra
   const Program& s = *points_;
   glBlendFunc(GL_ONE, GL_ONE);
   s.use();
-  glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniformMatrix4fv(s.u(U::viewProj), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glm::mat4 model = item.model;
   if (p.kind == ModelParts::Kind::Comet) {
     // The tail points away from the Sun: from the nearest point light, or along the light's
@@ -860,13 +906,13 @@ void SceneRenderer::drawPoints(const View& view, const Lights& lights, const Dra
     model = glm::mat4(glm::vec4(x * item.scale, 0.0f), glm::vec4(y * item.scale, 0.0f),
                       glm::vec4(away * item.scale, 0.0f), glm::vec4(item.center, 1.0f));
   }
-  glUniformMatrix4fv(s.u("u_model"), 1, GL_FALSE, glm::value_ptr(model));
-  glUniform1f(s.u("u_infinite"), 0.0f);
-  glUniform1f(s.u("u_scale"), item.scale);
-  glUniform1f(s.u("u_pixelsPerUnit"), view.pixelsPerUnit);
-  glUniform1f(s.u("u_orthographic"), view.orthographic ? 1.0f : 0.0f);
-  glUniform2f(s.u("u_pointRange"), pointRange_[0], pointRange_[1]);
-  glUniform4f(s.u("u_tint"), view.dim, view.dim, view.dim, 1.0f);
+  glUniformMatrix4fv(s.u(U::model), 1, GL_FALSE, glm::value_ptr(model));
+  glUniform1f(s.u(U::infinite), 0.0f);
+  glUniform1f(s.u(U::scale), item.scale);
+  glUniform1f(s.u(U::pixelsPerUnit), view.pixelsPerUnit);
+  glUniform1f(s.u(U::orthographic), view.orthographic ? 1.0f : 0.0f);
+  glUniform2f(s.u(U::pointRange), pointRange_[0], pointRange_[1]);
+  glUniform4f(s.u(U::tint), view.dim, view.dim, view.dim, 1.0f);
   glBindVertexArray(p.points->vertexArray.id());
   glDrawArrays(GL_POINTS, 0, p.points->count);
 }
@@ -877,8 +923,8 @@ void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
   glBlendFunc(GL_ONE, GL_ONE);
   glDisable(GL_CULL_FACE);
   s.use();
-  glUniformMatrix4fv(s.u("u_viewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform1f(s.u("u_dim"), view.dim);
+  glUniformMatrix4fv(s.u(U::viewProj), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1f(s.u(U::dim), view.dim);
   // The square faces the viewer along the line to the body's centre, where the body's outline
   // lies, so that the glow begins at the limb wherever the body stands on the screen.
   glm::vec3 toward = view.forward;
@@ -902,21 +948,21 @@ void SceneRenderer::drawGlow(const View& view, const DrawItem& item) {
     center += toward * body;
     if (!view.orthographic && distance > body * 1.01f) depthScale = (distance + body) / distance;
   }
-  glUniform3fv(s.u("u_center"), 1, glm::value_ptr(center));
+  glUniform3fv(s.u(U::center), 1, glm::value_ptr(center));
   const glm::vec3 helper = std::abs(glm::dot(toward, view.up)) < 0.99f ? view.up : view.right;
   const glm::vec3 right = glm::normalize(glm::cross(helper, toward));
   const glm::vec3 up = glm::cross(toward, right);
-  glUniform3fv(s.u("u_right"), 1, glm::value_ptr(right));
-  glUniform3fv(s.u("u_up"), 1, glm::value_ptr(up));
+  glUniform3fv(s.u(U::right), 1, glm::value_ptr(right));
+  glUniform3fv(s.u(U::up), 1, glm::value_ptr(up));
   const float size = outline * std::max(m.glowSize, 1.05f);
-  glUniform1f(s.u("u_size"), size * depthScale);
-  glUniform1f(s.u("u_inner"), outline / size);
+  glUniform1f(s.u(U::size), size * depthScale);
+  glUniform1f(s.u(U::inner), outline / size);
   // The hole: within the disc of a whole round body, less what its coarsest mesh cuts off the
   // circle, and the ring's inner polygon within that; none for a lumpy or a cut-away one, whose
   // disc shows what lies behind it.
-  glUniform1f(s.u("u_hole"), round ? 0.96f * std::cos(kPi / kGlowSides) * outline / size : 0.0f);
+  glUniform1f(s.u(U::hole), round ? 0.96f * std::cos(kPi / kGlowSides) * outline / size : 0.0f);
   const glm::vec3 color = m.glowColor * m.glowIntensity;
-  glUniform3fv(s.u("u_color"), 1, glm::value_ptr(color));
+  glUniform3fv(s.u(U::color), 1, glm::value_ptr(color));
   glBindVertexArray(glowQuad_->vertexArray.id());
   glDrawElements(GL_TRIANGLES, glowQuad_->count, GL_UNSIGNED_SHORT, nullptr);
   glEnable(GL_CULL_FACE);
