@@ -1,4 +1,4 @@
-#include "platform/web/web_host.hpp"
+#include "app/web/web_host.hpp"
 
 #include <emscripten/html5_webgl.h>
 
@@ -6,13 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/window/png.hpp"
-#include "engine/world.hpp"
-#include "interface/screen_digest.hpp"
-#include "platform/desktop/desktop_bridge.hpp"
+#include "platform/common/android_emulation.hpp"
 #include "platform/web/browser.hpp"
 
-namespace platform {
+namespace app {
 
 namespace {
 
@@ -45,13 +42,22 @@ bool keyNamed(const char* name, Key& key) {
   return false;
 }
 
+HostCore::Options coreOptions(const WebHost::Options& o) {
+  HostCore::Options c;
+  c.content = o.content;
+  c.assets = o.assets;
+  c.render.gles = true;
+  c.ads = orrery_page_ads() != 0;
+  return c;
+}
+
 }  // namespace
 
-WebHost::WebHost(Options options) : options_(std::move(options)) {}
+WebHost::WebHost(Options options)
+    : options_(std::move(options)), core_(coreOptions(options_), *this) {}
 
 WebHost::~WebHost() {
-  pass_.reset();
-  renderer_.reset();
+  core_.close();
   if (gl_ > 0) emscripten_webgl_destroy_context(gl_);
 }
 
@@ -73,46 +79,14 @@ bool WebHost::open(std::string& error) {
     return false;
   }
   emscripten_webgl_make_context_current(gl_);
-
-  std::string fontError;
-  fonts_ = interface::loadFonts(options_.assets.string(), fontError);
-  if (!fonts_.set.regular) {
-    error = fontError;
-    return false;
-  }
-  measure_ = std::make_unique<interface::FontMeasure>(fonts_.set);
-  render::Options ro;
-  ro.assets = options_.assets;
-  ro.content = options_.content;
-  ro.gles = true;
-  renderer_ = std::make_unique<render::Renderer>(ro);
-  if (!renderer_->init(fonts_.set, error)) return false;
-  pass_ = std::make_unique<interface::InterfacePass>(*renderer_, fonts_.set, options_.content);
-
-  audio_ = std::make_unique<WebAudio>(options_.assets / "music");
-  settings_ = std::make_unique<LocalSettings>();
-  application_ = std::make_unique<WebApplication>(options_.packageId);
-  bridge_ = std::make_unique<WebBridge>();
-  auto cards = houseCards();
-  loadCardTexts(cards, (options_.content / "cards").string());
-  ads_ = std::make_unique<HouseAds>(
-      std::move(cards), [this] { return clock_; }, orrery_page_ads() != 0);
-  auto scene = [this] {
-    if (!driver_) return ReaderAt{};
-    return ReaderAt{driver_->world().sceneName(), driver_->world().pendingLoad()};
-  };
-  primary_ = std::make_unique<HousePrimary>(*ads_, scene);
-  secondary_ = std::make_unique<HouseSecondary>(*ads_, scene);
-
+  if (!core_.open(error)) return false;
+  audio_ = std::make_unique<platform::WebAudio>(options_.assets / "music");
+  settings_ = std::make_unique<platform::LocalSettings>();
+  application_ = std::make_unique<platform::WebApplication>(options_.packageId);
+  bridge_ = std::make_unique<platform::WebBridge>();
   listen();
   orrery_history_init();
   return true;
-}
-
-void WebHost::attach(drive::Driver& driver) {
-  driver_ = &driver;
-  driver.setMeasure(measure_.get());
-  driver.setHost(this);
 }
 
 void WebHost::listen() {
@@ -142,15 +116,15 @@ glm::vec2 WebHost::at(double cssX, double cssY) const {
 
 EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   auto& h = *static_cast<WebHost*>(self);
-  Event ev{};
-  ev.at = h.at(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+  using Kind = HostEvent::Kind;
+  const glm::vec2 at = h.at(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    ev.kind = Event::Kind::Move;
+    h.core_.push(HostEvent::pointer(Kind::PointerMove, at));
   } else {
     if (e->button != 0) return EM_FALSE;
-    ev.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Kind::Down : Event::Kind::Up;
+    h.core_.push(HostEvent::pointer(
+        type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::PointerDown : Kind::PointerUp, at));
   }
-  h.push(ev);
   // A press on the canvas selects nothing on the page.
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
@@ -160,18 +134,15 @@ EM_BOOL WebHost::onWheel(int, const EmscriptenWheelEvent* e, void* self) {
   double lines = e->deltaY;
   if (e->deltaMode == DOM_DELTA_PIXEL) lines /= kPixelsPerLine;
   if (e->deltaMode == DOM_DELTA_PAGE) lines *= kLinesPerPage;
-  Event ev{};
-  ev.at = h.at(static_cast<double>(e->mouse.clientX), static_cast<double>(e->mouse.clientY));
+  const glm::vec2 at =
+      h.at(static_cast<double>(e->mouse.clientX), static_cast<double>(e->mouse.clientY));
   if (e->mouse.ctrlKey) {
     // A trackpad pinch reaches a page as a wheel with the control key: fingers apart, up.
-    ev.kind = Event::Kind::Pinch;
-    ev.amount = static_cast<float>(std::exp(-lines * 0.25));
-  } else {
+    h.core_.push(HostEvent::pinch(at, static_cast<float>(std::exp(-lines * 0.25))));
+  } else if (lines != 0.0) {
     // The page's wheel grows toward the reader; the interface's away from the reader.
-    ev.kind = Event::Kind::Wheel;
-    ev.amount = static_cast<float>(-lines);
+    h.core_.push(HostEvent::wheel(at, static_cast<float>(-lines)));
   }
-  if (ev.amount != 0.0f) h.push(ev);
   return EM_TRUE;  // the page itself neither scrolls nor zooms
 }
 
@@ -198,10 +169,7 @@ EM_BOOL WebHost::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     } else {
       h.touchAt_[t.id] = t.position;
     }
-    Event ev{};
-    ev.kind = Event::Kind::Touch;
-    ev.touch = t;
-    h.push(ev);
+    h.core_.push(HostEvent::finger(t));
   }
   // No mouse events are made up from the touches, and the page does not scroll under them.
   return EM_TRUE;
@@ -214,51 +182,26 @@ EM_BOOL WebHost::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
   Key key;
   if (!keyNamed(e->key, key)) return EM_FALSE;
   if (key == Key::Back && e->repeat) return EM_TRUE;
-  Event ev{};
-  ev.kind = Event::Kind::Key;
-  ev.key = key;
-  ev.shift = e->shiftKey != 0;
-  h.push(ev);
+  h.core_.push(HostEvent::pressKey(key, e->shiftKey != 0));
   return EM_TRUE;  // Tab stays in the app, Space and the arrows do not scroll the page
 }
 
 EM_BOOL WebHost::onContextLost(int, const void*, void* self) {
   auto& h = *static_cast<WebHost*>(self);
-  h.lost_ = true;
+  h.core_.push(HostEvent::of(HostEvent::Kind::Suspend));
   orrery_page_fail("The graphics context was lost. Reload the page to start again.");
   return EM_TRUE;
 }
 
 void WebHost::back() {
-  Event ev{};
-  ev.kind = Event::Kind::Key;
-  ev.key = Key::Back;
-  push(ev);
+  core_.push(HostEvent::pressKey(Key::Back));
 }
 
 void WebHost::copied() {
-  notice_ = kCopiedNotice;
-  noticeUntil_ = clock_ + 2.5;
-  if (wake_) wake_();
+  core_.notice(platform::kCopiedNotice);
 }
 
-void WebHost::push(const Event& e) {
-  events_.push_back(e);
-  if (wake_) wake_();
-}
-
-bool WebHost::moving() const {
-  if (lost_) return false;
-  if (!events_.empty() || quietFrames_ < interface::kQuietFramesBeforeRest) return true;
-  return interface::awaitsTheClock(clock_ < noticeUntil_, *ads_);
-}
-
-std::uint64_t WebHost::digest(const engine::World& world) const {
-  return interface::screenDigest(world, input_, clock_ < noticeUntil_, *ads_, *renderer_,
-                                 drawable_);
-}
-
-void WebHost::fitCanvas(drive::Driver& driver) {
+void WebHost::fitCanvas() {
   double w = 0.0, h = 0.0;
   emscripten_get_element_css_size(options_.canvas.c_str(), &w, &h);
   css_ = {std::max(1.0, w), std::max(1.0, h)};
@@ -270,131 +213,20 @@ void WebHost::fitCanvas(drive::Driver& driver) {
   if (want != drawable_) {
     emscripten_set_canvas_element_size(options_.canvas.c_str(), want.x, want.y);
     drawable_ = want;
+    HostEvent resized = HostEvent::of(HostEvent::Kind::Resize);
+    resized.size = drawable_;
+    core_.push(resized);
   }
-  driver.screenWidth = drawable_.x;
-  driver.screenHeight = drawable_.y;
 }
 
-// ---- drive::Host ----
+// ---- NativeScreen ----
 
 void WebHost::configure(engine::Platform& p) {
   p.audio = audio_.get();
   p.settings = settings_.get();
   p.app = application_.get();
   p.java = bridge_.get();
-  p.adPrimary = primary_.get();
-  p.adSecondary = secondary_.get();
   audio_->setVolume(1.0f);
 }
 
-void WebHost::sceneReady(engine::World& world) {
-  renderer_->prepare(world);
-  pass_->sceneChanged();
-  input_.sceneChanged();
-}
-
-void WebHost::present(engine::World& world) {
-  clock_ += world.deltaTime();
-  inputs_ += static_cast<int>(events_.size());
-  pump(world);
-  if (lost_) return;
-  // A frame that would draw what the last one showed is not drawn: the canvas keeps showing it.
-  const std::uint64_t shows = digest(world);
-  const bool changed = scripted_ || !drew_ || shows != drawn_;
-  quietFrames_ = changed || inputs_ > 0 ? 0 : quietFrames_ + 1;
-  inputs_ = 0;
-  if (!changed) return;
-  drawn_ = shows;
-  drew_ = true;
-  renderer_->beginFrame(drawable_.x, drawable_.y);
-  renderer_->drawScene(world);
-  interface::InterfacePass::State state = input_.state();
-  if (clock_ < noticeUntil_) {
-    state.notice = notice_;
-    state.noticeOpacity = std::min(1.0f, static_cast<float>(noticeUntil_ - clock_) * 2.0f);
-  }
-  pass_->draw(world, state);
-  pass_->drawBanner(*ads_, world);
-  input_.setCard(ads_.get(), pass_->drawCard(*ads_, world, state));
-  renderer_->endFrame();
-  // The browser shows the drawing buffer when this frame's callback returns.
-}
-
-bool WebHost::screenshot(const std::string& path, std::string& error) {
-  int w = 0, h = 0;
-  const auto pixels = renderer_->readPixels(w, h);
-  if (!app::writePng(path, pixels, w, h, error)) return false;
-  shots_.push_back(path);
-  return true;
-}
-
-glm::ivec2 WebHost::screenSize() const {
-  return {std::max(1, drawable_.x), std::max(1, drawable_.y)};
-}
-
-bool WebHost::contactSheet(const std::string& path, std::string& error) {
-  return app::writeContactSheet(path, shots_, 4, 480, error);
-}
-
-// The page's events since the last frame, into the interface's input, as the desktop window
-// takes in its own.
-void WebHost::pump(engine::World& world) {
-  std::vector<engine::Touch> touches;
-  std::vector<Event> events;
-  events.swap(events_);
-  for (const Event& e : events) {
-    switch (e.kind) {
-      case Event::Kind::Down:
-        input_.pointerDown(world, e.at);
-        break;
-      case Event::Kind::Move:
-        input_.pointerMove(world, e.at);
-        break;
-      case Event::Kind::Up:
-        input_.pointerUp(world, e.at);
-        break;
-      case Event::Kind::Wheel:
-        input_.wheel(world, e.at, e.amount);
-        break;
-      case Event::Kind::Pinch:
-        input_.pinch(world, e.at, e.amount);
-        break;
-      case Event::Kind::Key:
-        input_.key(world, e.key, e.shift);
-        break;
-      case Event::Kind::Touch:
-        fingers(world, e.touch, touches);
-        break;
-    }
-  }
-  if (!touches.empty()) input_.touches(std::move(touches));
-}
-
-// Touch screen fingers: the touches of the frame, ordered by id with the first finger first,
-// and the first finger also as the interface's pointer, so a tap presses a control.
-void WebHost::fingers(engine::World& world, engine::Touch t, std::vector<engine::Touch>& touches) {
-  if (t.phase == engine::Touch::Phase::Began && firstFinger_ < 0) firstFinger_ = t.id;
-  if (t.id == firstFinger_) {
-    if (t.phase == engine::Touch::Phase::Began) input_.pointerDown(world, t.position);
-    if (t.phase == engine::Touch::Phase::Moved) input_.pointerMove(world, t.position);
-    if (t.phase == engine::Touch::Phase::Ended) {
-      input_.pointerUp(world, t.position);
-      firstFinger_ = -1;
-    }
-  }
-  for (auto& k : touches) {
-    if (k.id == t.id) {
-      k.position = t.position;
-      k.delta += t.delta;
-      if (t.phase != engine::Touch::Phase::Moved) k.phase = t.phase;
-      return;
-    }
-  }
-  touches.push_back(t);
-  std::stable_sort(touches.begin(), touches.end(),
-                   [&](const engine::Touch& a, const engine::Touch& b) {
-                     return (a.id == firstFinger_) > (b.id == firstFinger_);
-                   });
-}
-
-}  // namespace platform
+}  // namespace app
