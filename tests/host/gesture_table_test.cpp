@@ -31,7 +31,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class Screen : public app::NativeScreen {
  public:
   Screen(glm::ivec2 size, const std::string& scene, const std::vector<std::string>& setup)
-      : size_(size) {
+      : size_(size), scene_(scene) {
     app::HostCore::Options o;
     o.content = ORRERY_CONTENT_DIR;
     o.draws = false;
@@ -51,6 +51,11 @@ class Screen : public app::NativeScreen {
     }
   }
   glm::ivec2 drawableSize() const override { return size_; }
+  // The screen's scene again, as a new launch shows it.
+  void restart() {
+    driver_->execute("start " + scene_);
+    frames(3);
+  }
 
   engine::World& world() { return driver_->world(); }
   app::HostCore& core() { return *core_; }
@@ -178,6 +183,7 @@ class Screen : public app::NativeScreen {
   }
 
   glm::ivec2 size_;
+  std::string scene_;
   std::ostringstream out_, err_;
   std::unique_ptr<app::HostCore> core_;
   std::unique_ptr<drive::Driver> driver_;
@@ -295,24 +301,18 @@ const std::vector<Gesture> kGestures = {
            << "four Tabs, four controls";
        EXPECT_EQ(back, (std::vector<std::string>{ahead[2], ahead[1], ahead[0]}));
      }},
-    {"Enter presses the focused control",
+    {"Enter and Space press the focused control",
      "MainMenuFinal",
      {},
      [](Screen& s, auto&) {
-       for (int i = 0; i < 8 && s.focused() != kExplore; ++i) s.key(Key::Tab);
-       ASSERT_EQ(s.focused(), kExplore);
-       ASSERT_FALSE(s.shown(kExplorePanel));
-       s.key(Key::Enter);
-       EXPECT_TRUE(s.shown(kExplorePanel));
-     }},
-    {"Space presses the focused control",
-     "MainMenuFinal",
-     {},
-     [](Screen& s, auto&) {
-       for (int i = 0; i < 8 && s.focused() != kExplore; ++i) s.key(Key::Tab);
-       ASSERT_EQ(s.focused(), kExplore);
-       s.key(Key::Space);
-       EXPECT_TRUE(s.shown(kExplorePanel));
+       for (const Key press : {Key::Enter, Key::Space}) {
+         for (int i = 0; i < 8 && s.focused() != kExplore; ++i) s.key(Key::Tab);
+         ASSERT_EQ(s.focused(), kExplore);
+         ASSERT_FALSE(s.shown(kExplorePanel));
+         s.key(press);
+         EXPECT_TRUE(s.shown(kExplorePanel)) << (press == Key::Enter ? "Enter" : "Space");
+         s.restart();
+       }
      }},
     {"Escape goes back: at the menu it asks whether to quit",
      "MainMenuFinal",
