@@ -363,4 +363,13 @@ drive::Json HostCore::timing() {
   return t;
 }
 
+drive::Json HostCore::houseCard() {
+  const platform::HouseCard* card = ads_ ? ads_->showing() : nullptr;
+  if (!card) return nullptr;
+  return drive::Json{{"topic", card->topic},
+                     {"title", card->title},
+                     {"text", card->text},
+                     {"closeShown", ads_->closeShown()}};
+}
+
 }  // namespace app

@@ -114,6 +114,7 @@ class HostCore : public drive::Host {
   glm::ivec2 screenSize() const override;
   bool contactSheet(const std::string& path, std::string& error) override;
   drive::Json timing() override;
+  drive::Json houseCard() override;
 
  private:
   using Clock = std::chrono::steady_clock;
