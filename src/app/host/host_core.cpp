@@ -140,7 +140,7 @@ void HostCore::frame(float dt) {
 bool HostCore::moving() const {
   if (suspended_) return false;
   if (!events_.empty() || quietFrames_ < interface::kQuietFramesBeforeRest) return true;
-  return ads_ && interface::awaitsTheClock(clock_ < noticeUntil_, *ads_);
+  return interface::awaitsTheClock(overlays());
 }
 
 double HostCore::rest(const engine::World& world) {
@@ -241,8 +241,18 @@ void HostCore::present(engine::World& world) {
 }
 
 std::uint64_t HostCore::digest(const engine::World& world) const {
-  return interface::screenDigest(world, input_, clock_ < noticeUntil_, *ads_, *renderer_,
-                                 screenSize());
+  return interface::screenDigest(world, input_, overlays(), *renderer_, screenSize());
+}
+
+interface::Overlays HostCore::overlays() const {
+  interface::Overlays o;
+  o.notice = clock_ < noticeUntil_;
+  if (ads_) {
+    o.card = ads_->showing();
+    o.cardCloseShown = ads_->closeShown();
+    o.banner = ads_->bannerShown();
+  }
+  return o;
 }
 
 // Holds frames to 60 a second once a swap has returned sooner than the display could have

@@ -13,6 +13,7 @@
 #include "app/host/native_screen.hpp"
 #include "interface/font_measure.hpp"
 #include "interface/interface_input.hpp"
+#include "interface/screen_digest.hpp"
 #include "render/renderer.hpp"
 
 namespace interface {
@@ -122,6 +123,7 @@ class HostCore : public drive::Host {
   void pump(engine::World& world);
   void fingers(engine::World& world, engine::Touch t, std::vector<engine::Touch>& touches);
   std::uint64_t digest(const engine::World& world) const;
+  interface::Overlays overlays() const;
   void pace(bool swapped);
   void expectNextScene();
   void drawFrame(engine::World& world);
