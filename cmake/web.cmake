@@ -101,20 +101,21 @@ set_source_files_properties(src/render/noise.cpp PROPERTIES
   COMPILE_OPTIONS "-include;algorithm")
 target_compile_options(orrery_render PRIVATE -Wno-unused-const-variable)
 
-# The web host and what it shares with the desktop window: the interface, the house ads, the
-# link rules, screenshots as PNG files.
-file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(REMOVE_ITEM WEB_HOST_SOURCES "${CMAKE_SOURCE_DIR}/src/platform/web/web_main.cpp")
+# The browser's services (src/platform/web), the interface, the house ads, the link rules, the
+# host core every host with a screen shares (src/app/host) and the page's host around it
+# (src/app/web).
+file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+file(GLOB HOST_SOURCES CONFIGURE_DEPENDS src/app/host/*.cpp)
 file(GLOB INTERFACE_SOURCES CONFIGURE_DEPENDS src/interface/*.cpp)
 list(REMOVE_ITEM INTERFACE_SOURCES "${CMAKE_SOURCE_DIR}/src/interface/font_measure.cpp")
-add_library(orrery_web_host OBJECT ${WEB_HOST_SOURCES} ${INTERFACE_SOURCES}
-  src/app/window/png.cpp src/platform/desktop/desktop_link.cpp src/platform/desktop/warn.cpp)
+add_library(orrery_web_host OBJECT ${WEB_PLATFORM_SOURCES} ${INTERFACE_SOURCES} ${HOST_SOURCES}
+  src/app/web/web_host.cpp src/platform/desktop/desktop_link.cpp src/platform/desktop/warn.cpp)
 target_link_libraries(orrery_web_host PUBLIC orrery_drive orrery_measure orrery_headless
-  orrery_engine)
+  orrery_render orrery_engine)
 target_compile_definitions(orrery_web_host PUBLIC ORRERY_PACKAGE_ID="${ORRERY_PACKAGE_ID}"
   ORRERY_STORE_WEB_HOST="${ORRERY_STORE_WEB_HOST}")
 
-add_executable(orrery_web src/platform/web/web_main.cpp)
+add_executable(orrery_web src/app/web/web_main.cpp)
 set_target_properties(orrery_web PROPERTIES OUTPUT_NAME orrery
   RUNTIME_OUTPUT_DIRECTORY "${ORRERY_WEB_SITE}")
 target_link_libraries(orrery_web PRIVATE orrery_web_host orrery_drive ${ORRERY_BEHAVIOURS}

@@ -14,10 +14,15 @@ if(TARGET orrery_render AND TARGET orrery_measure)
     src/interface/screen_digest.cpp)
   target_link_libraries(orrery_interface PUBLIC orrery_engine orrery_render orrery_measure
     orrery_headless)
-  add_library(orrery_window OBJECT src/app/window/window_app.cpp src/app/window/png.cpp)
-  target_link_libraries(orrery_window PUBLIC orrery_drive orrery_interface orrery_desktop
-    SDL2::SDL2)
-  target_link_libraries(orrery PRIVATE orrery_window orrery_interface orrery_render
+  # The core of every host with a screen (src/app/host), and the desktop window around it.
+  file(GLOB HOST_SOURCES CONFIGURE_DEPENDS src/app/host/*.cpp)
+  add_library(orrery_host STATIC ${HOST_SOURCES})
+  target_link_libraries(orrery_host PUBLIC orrery_drive orrery_interface orrery_render
+    orrery_headless)
+  add_library(orrery_window OBJECT src/app/window/window_app.cpp)
+  target_link_libraries(orrery_window PUBLIC orrery_host orrery_drive orrery_interface
+    orrery_desktop SDL2::SDL2)
+  target_link_libraries(orrery PRIVATE orrery_window orrery_host orrery_interface orrery_render
     orrery_measure orrery_text orrery_desktop SDL2::SDL2 SDL2_mixer::SDL2_mixer)
   target_compile_definitions(orrery PRIVATE ORRERY_WINDOW=1)
   if(TARGET orrery_assets)
@@ -47,4 +52,9 @@ endif()
 # The window's tests reach the interface's input, which every host with a screen shares.
 if(TARGET orrery_window_tests AND TARGET orrery_interface)
   target_link_libraries(orrery_window_tests PRIVATE orrery_interface)
+endif()
+
+# The host core's tests drive it with no window: its input, its gestures, its paths.
+if(TARGET orrery_host_tests AND TARGET orrery_host)
+  target_link_libraries(orrery_host_tests PRIVATE orrery_host)
 endif()

@@ -538,6 +538,30 @@ async function main() {
     }
     check('a tap on Explore opens the explore panel', await shown(phone, '/Canvas/explorePanel/Planets'));
     await touch.close();
+
+    // The house cards read their texts from the content (content/cards/TOPIC.md), as the window's
+    // do: a card shown after two moves between screens says its topic's own words.
+    const cards = await context.newPage();
+    watch(cards);
+    await cards.goto(server.url);
+    await waitFor(cards, 'the first frame with the house cards on', () => window.Module && Module.firstFrameAt,
+      undefined, 60000);
+    const card = await cards.evaluate(() => {
+      for (const line of ['click /Canvas/exploreMainButton', 'click /Canvas/explorePanel/Planets', 'wait 2',
+        'click /Canvas/sceneChangeBtn', 'click /Canvas/sceneChangerPanel/Moons', 'wait 0.5']) {
+        const out = Module.drive(line);
+        if (out.length && out[0].error) return { error: line + ': ' + out[0].error };
+      }
+      return Module.drive('house-card')[0].houseCard;
+    });
+    if (check('a house card shows after two moves between screens', card && card.topic && !card.error,
+      JSON.stringify(card))) {
+      const file = path.join(__dirname, '..', 'content', 'cards', card.topic + '.md');
+      const words = fs.readFileSync(file, 'utf8').replace(/[\n ]+$/, '');
+      check('the house card says the words of ' + path.relative(path.join(__dirname, '..'), file),
+        card.text === words, JSON.stringify(card.text.slice(0, 60)));
+    }
+    await cards.close();
     await page.bringToFront();
 
     // Every file is kept for the next visit.

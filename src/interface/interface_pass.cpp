@@ -6,7 +6,6 @@
 
 #include "engine/object.hpp"
 #include "engine/world.hpp"
-#include "platform/common/house_ads.hpp"
 
 namespace interface {
 
@@ -378,8 +377,7 @@ void InterfacePass::draw(const engine::World& world, const State& state) {
   }
 }
 
-void InterfacePass::drawBanner(const platform::HouseAds& ads, const engine::World& world) {
-  if (!ads.bannerShown() || ads.showing()) return;
+void InterfacePass::drawBanner(const engine::World& world) {
   const glm::vec2 screen = world.screenSize();
   const float s = std::min(screen.x, screen.y) / 720.0f;
   const float w = std::min(screen.x, 468.0f * s), h = 40.0f * s;

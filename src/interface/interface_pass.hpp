@@ -14,10 +14,6 @@ class World;
 class Object;
 }  // namespace engine
 
-namespace platform {
-class HouseAds;
-}
-
 namespace interface {
 
 // The look of the interface: what each widget style draws, in the colours of the visual brief.
@@ -40,7 +36,8 @@ class InterfacePass {
   };
 
   void draw(const engine::World& world, const State& state);
-  void drawBanner(const platform::HouseAds& ads, const engine::World& world);
+  // The house banner along the bottom edge, when the ad clients show one and no card covers it.
+  void drawBanner(const engine::World& world);
   // The bodies' sizes, for the pictures of a body beside Earth (widgets of style "sizes", whose
   // text names the body's record in the facts tables).
   void setFacts(const FactsSizes* facts) { facts_ = facts; }

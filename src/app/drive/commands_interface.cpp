@@ -89,6 +89,15 @@ void timing(Driver& d, const Args& a) {
   d.print(Json{{"timing", d.host()->timing()}});
 }
 
+// `house-card` → {"houseCard":{"topic":"...","title":"...","text":"...","closeShown":b}}: the
+// house card the window shows now, as the reader reads it, or {"houseCard":null}. Only against
+// a window.
+void houseCard(Driver& d, const Args& a) {
+  a.expect(0, 0);
+  if (!d.host()) throw DriveError("house-card: needs a window (orrery --script FILE)");
+  d.print(Json{{"houseCard", d.host()->houseCard()}});
+}
+
 // `memory` → {"memory":{"residentKb":N,"peakKb":N}}: the process's resident memory now and at
 // its peak.
 void memory(Driver& d, const Args& a) {
@@ -98,13 +107,10 @@ void memory(Driver& d, const Args& a) {
 }
 
 const RegisterCommands registered{
-    {"timing", "timing", &timing},
-    {"memory", "memory", &memory},
-    {"contact-sheet", "contact-sheet PATH.png", &contactSheet},
-    {"layout", "layout", &layout},
-    {"scroll", "scroll REF PIXELS", &scroll},
-    {"wait", "wait SECONDS", &wait},
-    {"screenshot", "screenshot PATH.png", &screenshot},
+    {"timing", "timing", &timing},   {"house-card", "house-card", &houseCard},
+    {"memory", "memory", &memory},   {"contact-sheet", "contact-sheet PATH.png", &contactSheet},
+    {"layout", "layout", &layout},   {"scroll", "scroll REF PIXELS", &scroll},
+    {"wait", "wait SECONDS", &wait}, {"screenshot", "screenshot PATH.png", &screenshot},
 };
 
 }  // namespace

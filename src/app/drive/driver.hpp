@@ -60,6 +60,8 @@ class Host {
   virtual bool contactSheet(const std::string& path, std::string& error) = 0;
   // What the window measured since the last call: frames shown and their times.
   virtual Json timing() = 0;
+  // The house card on the screen, {"topic","title","text","closeShown"}; null when none shows.
+  virtual Json houseCard() { return nullptr; }
 };
 
 // The headless host of the engine: runs scripts of commands against the real engine, the real

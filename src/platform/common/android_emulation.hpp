@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The notice a host without a share chooser shows once the shared link is on the clipboard.
+inline constexpr const char* kCopiedNotice = "Link copied to the clipboard";
+
 // What a started share chooser carries: its target intent's action, content type, subject and
 // text, and the chooser's title.
 struct ShareRequest {

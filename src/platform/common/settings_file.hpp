@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform.hpp"
+#include "platform/common/user_folders.hpp"
 
 namespace platform {
 
@@ -39,9 +40,5 @@ class SettingsFile : public engine::SettingsStore {
   bool warnedWrite_ = false;
   bool warnedRead_ = false;
 };
-
-// The settings file of the desktop app: $XDG_CONFIG_HOME/orrery/settings.json, or
-// ~/.config/orrery/settings.json.
-std::filesystem::path defaultSettingsPath();
 
 }  // namespace platform

@@ -20,7 +20,4 @@ class DesktopBridge : public EmulatedAndroid {
   DesktopBridge(Copy copy, Notify notify);
 };
 
-// The notice shown once the shared link is on the clipboard.
-inline constexpr const char* kCopiedNotice = "Link copied to the clipboard";
-
 }  // namespace platform

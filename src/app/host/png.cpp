@@ -1,4 +1,4 @@
-#include "app/window/png.hpp"
+#include "app/host/png.hpp"
 
 #include <algorithm>
 #include <cerrno>

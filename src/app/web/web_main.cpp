@@ -17,9 +17,9 @@
 #include <string>
 
 #include "app/drive/driver.hpp"
+#include "app/web/web_host.hpp"
 #include "engine/world.hpp"
 #include "platform/web/browser.hpp"
-#include "platform/web/web_host.hpp"
 
 #ifndef ORRERY_PACKAGE_ID
 #define ORRERY_PACKAGE_ID "com.orrery.solarsystem"
@@ -63,7 +63,7 @@ constexpr float kRestedFrame = 1.0f / 60.0f;
 
 struct App {
   std::ostringstream out;  // what the driver's commands print, for the page
-  std::unique_ptr<platform::WebHost> host;
+  std::unique_ptr<app::WebHost> host;
   std::unique_ptr<drive::Driver> driver;
   FrameTimes times;
   double last = 0.0;
@@ -75,70 +75,66 @@ struct App {
   std::string reply;
 };
 
-App* app = nullptr;
+App* page = nullptr;
 
 EM_BOOL tick(double, void*);
 
 void ask() {
-  if (!app || app->asked || app->quit) return;
-  app->asked = true;
+  if (!page || page->asked || page->quit) return;
+  page->asked = true;
   emscripten_request_animation_frame(tick, nullptr);
 }
 
 void frame() {
   const double now = emscripten_get_now();
   float dt =
-      app->last > 0.0 ? std::min(0.1f, static_cast<float>((now - app->last) / 1000.0)) : 0.0f;
-  const double interval = app->last > 0.0 ? now - app->last : 0.0;
-  app->last = now;
+      page->last > 0.0 ? std::min(0.1f, static_cast<float>((now - page->last) / 1000.0)) : 0.0f;
+  const double interval = page->last > 0.0 ? now - page->last : 0.0;
+  page->last = now;
   try {
-    app->host->fitCanvas(*app->driver);
-    engine::World& world = app->driver->world();
-    if (app->rested) {
+    page->host->fitCanvas();
+    if (page->rested) {
       // The time the page rested has passed for the delayed calls; the frame is an ordinary one.
       const double slept = std::max(0.0, interval / 1000.0 - kRestedFrame);
-      world.passTime(slept);
-      app->host->passTime(slept);
+      page->driver->world().passTime(slept);
+      page->host->core().passTime(slept);
       dt = kRestedFrame;
-      app->rested = false;
+      page->rested = false;
     }
-    app->host->input().fill(world, app->driver->pendingTouches, dt);
-    app->driver->runFrame(dt, [](engine::World& w) { app->host->input().pressControls(w); });
-    // An interactive session keeps no event history: nothing prints it.
-    app->driver->log().take();
+    page->host->core().frame(dt);
   } catch (const std::exception& e) {
     std::cerr << "orrery: " << e.what() << "\n";
   }
-  app->times.add(interval, emscripten_get_now() - now);
-  if (app->first) {
-    app->first = false;
+  page->times.add(interval, emscripten_get_now() - now);
+  if (page->first) {
+    page->first = false;
     orrery_page_ready();
   }
-  if (app->host->quitRequested()) {
-    app->quit = true;
+  if (page->host->quitRequested()) {
+    page->quit = true;
     orrery_page_quit();
   }
 }
 
 EM_BOOL tick(double, void*) {
-  app->asked = false;
-  if (app->quit) return EM_FALSE;
+  page->asked = false;
+  if (page->quit) return EM_FALSE;
   frame();
-  if (app->quit) return EM_FALSE;
-  if (app->wakeTimer) {
-    emscripten_clear_timeout(app->wakeTimer);
-    app->wakeTimer = 0;
+  if (page->quit) return EM_FALSE;
+  if (page->wakeTimer) {
+    emscripten_clear_timeout(page->wakeTimer);
+    page->wakeTimer = 0;
   }
-  if (app->host->moving()) {
+  if (page->host->core().moving()) {
     ask();
     return EM_FALSE;
   }
-  app->rested = true;
-  const auto due = app->driver->running() ? app->driver->world().nextCallIn() : std::nullopt;
+  page->rested = true;
+  const auto due = page->driver->running() ? page->driver->world().nextCallIn() : std::nullopt;
   if (due) {
-    app->wakeTimer = emscripten_set_timeout(
+    page->wakeTimer = emscripten_set_timeout(
         [](void*) {
-          app->wakeTimer = 0;
+          page->wakeTimer = 0;
           ask();
         },
         *due * 1000.0, nullptr);
@@ -156,44 +152,44 @@ EM_BOOL resized(int, const EmscriptenUiEvent*, void*) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void orrery_web_back() {
-  if (app && app->host) app->host->back();
+  if (page && page->host) page->host->back();
 }
 
 EMSCRIPTEN_KEEPALIVE void orrery_web_copied() {
-  if (app && app->host) app->host->copied();
+  if (page && page->host) page->host->copied();
 }
 
 // Runs one driver command against the live page and gives what it printed: one JSON line per
 // printed object, or {"error":"..."} when the command cannot be carried out.
 EMSCRIPTEN_KEEPALIVE const char* orrery_web_command(const char* line) {
-  if (!app || !app->driver) return "{\"error\":\"the app is not running\"}";
-  app->out.str("");
-  app->host->setScripted(true);
+  if (!page || !page->driver) return "{\"error\":\"the app is not running\"}";
+  page->out.str("");
+  page->host->core().setScripted(true);
   try {
-    app->driver->execute(line ? line : "");
-    app->reply = app->out.str();
+    page->driver->execute(line ? line : "");
+    page->reply = page->out.str();
   } catch (const std::exception& e) {
-    app->reply = drive::Json{{"error", e.what()}}.dump();
+    page->reply = drive::Json{{"error", e.what()}}.dump();
   }
-  app->host->setScripted(false);
+  page->host->core().setScripted(false);
   ask();  // what the command changed is drawn by the page's own frames after it
-  return app->reply.c_str();
+  return page->reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orrery_web_frame_times() {
-  if (!app) return "{}";
-  app->reply = app->times.json();
-  return app->reply.c_str();
+  if (!page) return "{}";
+  page->reply = page->times.json();
+  return page->reply.c_str();
 }
 }
 
 int main() {
-  app = new App;
-  platform::WebHost::Options options;
+  page = new App;
+  app::WebHost::Options options;
   options.packageId = ORRERY_PACKAGE_ID;
-  app->host = std::make_unique<platform::WebHost>(options);
+  page->host = std::make_unique<app::WebHost>(options);
   std::string error;
-  if (!app->host->open(error)) {
+  if (!page->host->open(error)) {
     std::cerr << "orrery: " << error << "\n";
     orrery_page_fail(error.c_str());
     return 1;
@@ -203,17 +199,17 @@ int main() {
   dopt.assets = options.assets;
   dopt.fonts = false;  // the host measures texts with the fonts it draws with
   dopt.packageId = options.packageId;
-  app->driver = std::make_unique<drive::Driver>(dopt, app->out, std::cerr);
-  app->host->attach(*app->driver);
+  page->driver = std::make_unique<drive::Driver>(dopt, page->out, std::cerr);
+  page->host->core().attach(*page->driver);
   try {
-    app->host->fitCanvas(*app->driver);
-    app->driver->execute("start MainMenuFinal");
+    page->host->fitCanvas();
+    page->driver->execute("start MainMenuFinal");
   } catch (const std::exception& e) {
     std::cerr << "orrery: " << e.what() << "\n";
     orrery_page_fail(e.what());
     return 1;
   }
-  app->host->setWake(ask);
+  page->host->core().setWake(ask);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, resized);
   ask();
   // The page's frames and events keep the app running after main returns.
