@@ -65,8 +65,8 @@ void Decoder::request(const std::string& key, std::filesystem::path file, int wi
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (asked_.count(key)) return;
-    asked_.emplace(key, false);
-    jobs_.push_back({key, std::move(file), width, srgb, mipmaps, std::move(cache)});
+    asked_.emplace(key, Asked{false, ++serial_});
+    jobs_.push_back({key, std::move(file), width, srgb, mipmaps, std::move(cache), serial_});
   }
   wake_.notify_one();
   done_.notify_all();
@@ -84,7 +84,23 @@ std::optional<Decoder::Result> Decoder::take(const std::string& key) {
   Result r = std::move(it->second);
   finished_.erase(it);
   asked_.erase(key);
+  wake_.notify_one();
   return r;
+}
+
+void Decoder::forget(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto asked = asked_.find(key);
+  if (asked == asked_.end()) return;
+  // Begun on a thread, it is let go when it finishes (see finish).
+  if (!asked->second.begun) {
+    jobs_.erase(
+        std::remove_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; }),
+        jobs_.end());
+  }
+  finished_.erase(key);
+  asked_.erase(asked);
+  wake_.notify_one();
 }
 
 Decoder::Result Decoder::wait(const std::string& key) {
@@ -101,18 +117,26 @@ Decoder::Result Decoder::wait(const std::string& key) {
     }
     Job mine = std::move(*job);
     jobs_.erase(job);
-    asked_[mine.key] = true;
+    asked_[mine.key].begun = true;
     lock.unlock();
     Result r = decode(mine.file, mine.width, mine.srgb, mine.mipmaps, mine.cache);
     lock.lock();
-    finished_[mine.key] = std::move(r);
-    done_.notify_all();
+    finish(mine, std::move(r));
   }
   const auto it = finished_.find(key);
   Result r = std::move(it->second);
   finished_.erase(it);
   asked_.erase(key);
+  wake_.notify_one();
   return r;
+}
+
+void Decoder::finish(const Job& job, Result r) {
+  const auto asked = asked_.find(job.key);
+  if (asked != asked_.end() && asked->second.serial == job.serial) {
+    finished_[job.key] = std::move(r);
+  }
+  done_.notify_all();
 }
 
 void Decoder::write(std::filesystem::path cache, std::vector<Image> levels, int sourceWidth,
@@ -129,12 +153,11 @@ bool Decoder::work() {
   if (!jobs_.empty()) {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    asked_[job.key] = true;
+    asked_[job.key].begun = true;
     lock.unlock();
     Result r = decode(job.file, job.width, job.srgb, job.mipmaps, job.cache);
     lock.lock();
-    finished_[job.key] = std::move(r);
-    done_.notify_all();
+    finish(job, std::move(r));
     return true;
   }
   if (!writes_.empty()) {
@@ -154,8 +177,20 @@ void Decoder::run() {
 #endif
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || !writes_.empty(); });
+    // A finished result waits to be taken before the next is decoded: decoded maps are the
+    // size of the textures they become, and held twice when they pile up during a load.
+    wake_.wait(lock, [&] {
+      return stopping_ || (!jobs_.empty() && finished_.empty()) || !writes_.empty();
+    });
     if (stopping_) return;
+    if (!finished_.empty() || jobs_.empty()) {
+      Write w = std::move(writes_.front());
+      writes_.pop_front();
+      lock.unlock();
+      DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight);
+      lock.lock();
+      continue;
+    }
     lock.unlock();
     work();
     lock.lock();

@@ -42,6 +42,8 @@ class Decoder {
   bool pending(const std::string& key) const;
   // Takes a finished one, or nothing when it is not finished (or not asked for).
   std::optional<Result> take(const std::string& key);
+  // No longer wanted: not decoded if it has not begun, and let go when it is finished.
+  void forget(const std::string& key);
   // Waits for it, decoding it here if the worker has not begun it, and takes it.
   Result wait(const std::string& key);
   // Writes a texture's levels to the disk cache, when the worker has time.
@@ -62,6 +64,7 @@ class Decoder {
     int width = 0;
     bool srgb = false, mipmaps = true;
     std::filesystem::path cache;
+    std::uint64_t serial = 0;
   };
   struct Write {
     std::filesystem::path cache;
@@ -69,13 +72,21 @@ class Decoder {
     int sourceWidth = 0, sourceHeight = 0;
   };
   void run();
+  // Under the lock: a decode done, kept to be taken unless it was forgotten meanwhile.
+  void finish(const Job& job, Result r);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::deque<Job> jobs_;
   std::deque<Write> writes_;
   std::map<std::string, Result, std::less<>> finished_;
-  std::map<std::string, bool, std::less<>> asked_;  // key: begun on a thread
+  struct Asked {
+    bool begun = false;  // on a thread
+    std::uint64_t serial = 0;
+  };
+  // By key; a decode that finishes for a request forgotten meanwhile (another serial) is let go.
+  std::map<std::string, Asked, std::less<>> asked_;
+  std::uint64_t serial_ = 0;
   bool stopping_ = false;
   std::thread worker_;
 };

@@ -272,7 +272,12 @@ void TextureCache::trim(std::size_t budget) {
     unused -= oldest->second.bytes;
     // A decode still on its way for it is dropped with it.
     for (auto s = soon_.begin(); s != soon_.end();) {
-      s = s->second.key == oldest->first ? soon_.erase(s) : std::next(s);
+      if (s->second.key != oldest->first) {
+        ++s;
+        continue;
+      }
+      decoder_.forget(s->first);
+      s = soon_.erase(s);
     }
     textures_.erase(oldest);
   }

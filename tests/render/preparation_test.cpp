@@ -208,6 +208,40 @@ TEST(Decoder, DecodesWhatIsAskedForOnceAtTheWidthAsked) {
   }
 }
 
+// Requests let go of before they are taken (the maps of a scene left during its load) are
+// never handed out, and hold up neither the worker, which decodes one result ahead of what is
+// taken, nor a later request of the same key.
+TEST(Decoder, ForgetsWhatIsNoLongerWanted) {
+  const auto dir = render_test::freshFolder("decoder-forget");
+  const char* names[] = {"a", "b", "c", "d"};
+  for (const char* name : names) {
+    render_test::writeMap(dir / (std::string(name) + ".png"), 64, 32, 0x00FF00);
+  }
+  for (const bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "with a worker" : "without one");
+    render::Decoder d(threaded);
+    for (const char* name : names) d.request(name, dir / (std::string(name) + ".png"), 0, true);
+    // Left untaken a while: the worker stops one ahead rather than decode all.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    d.forget("a");
+    d.forget("c");
+    d.forget("never asked");
+    EXPECT_FALSE(d.pending("a"));
+    EXPECT_FALSE(d.pending("c"));
+    EXPECT_EQ(d.wait("a").error, "not asked for");
+    const render::Decoder::Result b = d.wait("b");
+    EXPECT_TRUE(b.error.empty()) << b.error;
+    d.request("c", dir / "c.png", 16, true);
+    const render::Decoder::Result c = d.wait("c");
+    ASSERT_FALSE(c.levels.empty()) << "asked for again after it was let go";
+    EXPECT_EQ(c.levels[0].width, 16) << "the new request's width, not the forgotten one's";
+    const render::Decoder::Result last = d.wait("d");
+    EXPECT_TRUE(last.error.empty()) << last.error;
+    EXPECT_FALSE(d.take("a"));
+    EXPECT_FALSE(d.take("c"));
+  }
+}
+
 }  // namespace
 
 namespace {
