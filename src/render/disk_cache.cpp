@@ -1,6 +1,7 @@
 #include "render/disk_cache.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -98,6 +99,54 @@ bool DiskCache::read(const std::filesystem::path& file, std::vector<Image>& leve
   sourceHeight = h.sourceHeight;
   // Used now: the last to be pruned.
   std::error_code ec;
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+  return true;
+}
+
+bool DiskCache::readRows(const std::filesystem::path& file, int& sourceWidth, int& sourceHeight,
+                         const std::function<void(int, int, int)>& level,
+                         const std::function<void(int, int, int, const std::uint8_t*)>& rows) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  Header h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) ||
+      std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion || h.levels == 0 ||
+      h.levels > 16) {
+    return false;
+  }
+  // Every level's size, and its bytes all there, before any is handed over.
+  std::vector<std::array<std::int32_t, 2>> sizes(h.levels);
+  const auto start = in.tellg();
+  for (auto& size : sizes) {
+    if (!in.read(reinterpret_cast<char*>(size.data()), sizeof(std::int32_t) * 2) || size[0] <= 0 ||
+        size[1] <= 0 || size[0] > 16384 || size[1] > 16384) {
+      return false;
+    }
+    in.seekg(static_cast<std::streamoff>(size[0]) * size[1] * 4, std::ios::cur);
+  }
+  std::error_code ec;
+  const auto length = std::filesystem::file_size(file, ec);
+  if (ec || !in || static_cast<std::uintmax_t>(in.tellg()) != length) return false;
+  in.seekg(start);
+  // About a quarter of a megabyte at a time.
+  std::vector<std::uint8_t> chunk;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const int w = sizes[i][0], h2 = sizes[i][1];
+    in.seekg(sizeof(std::int32_t) * 2, std::ios::cur);
+    level(static_cast<int>(i), w, h2);
+    const int step = std::max(1, (256 << 10) / (w * 4));
+    for (int row = 0; row < h2; row += step) {
+      const int n = std::min(step, h2 - row);
+      chunk.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(n) * 4);
+      if (!in.read(reinterpret_cast<char*>(chunk.data()),
+                   static_cast<std::streamsize>(chunk.size()))) {
+        return false;
+      }
+      rows(static_cast<int>(i), row, n, chunk.data());
+    }
+  }
+  sourceWidth = h.sourceWidth;
+  sourceHeight = h.sourceHeight;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
   return true;
 }

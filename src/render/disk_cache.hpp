@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,13 @@ class DiskCache {
   // is missing or not one of these.
   static bool read(const std::filesystem::path& file, std::vector<Image>& levels, int& sourceWidth,
                    int& sourceHeight);
+  // The same, handed over a few rows at a time rather than held whole: `level` is told each
+  // level's size before its rows come, to `rows` (top row, row count, RGBA bytes). The file is
+  // checked whole first, so nothing is handed over from one that is cut short; false then.
+  static bool readRows(
+      const std::filesystem::path& file, int& sourceWidth, int& sourceHeight,
+      const std::function<void(int level, int width, int height)>& level,
+      const std::function<void(int level, int row, int rows, const std::uint8_t* rgba)>& rows);
   // Written under another name and renamed, so a reader never sees half a file; false when the
   // folder cannot be written.
   static bool write(const std::filesystem::path& file, const std::vector<Image>& levels,

@@ -68,16 +68,15 @@ const PictureStore::Entry* PictureStore::make(const std::string& name, int still
       // Drawn in an earlier run from the same tables, maps and shaders: read back.
       const std::filesystem::path cached = stillFile(sized);
       std::vector<Image> levels;
-      int sourceWidth = 0, sourceHeight = 0;
-      if (!cached.empty() && DiskCache::read(cached, levels, sourceWidth, sourceHeight) &&
-          levels[0].width == sized.width && levels[0].height == sized.height) {
-        Texture read;
-        read.gl = uploadLevels(levels, TextureKind::Picture, false);
-        read.width = sized.width;
-        read.height = sized.height;
+      Texture read;
+      if (!cached.empty()) {
+        read.gl = uploadCached(cached, TextureKind::Picture, false, read.width, read.height);
+      }
+      if (read.gl && read.width == sized.width && read.height == sized.height) {
         read.opaque = sized.space;
         t = textures_.adopt(key, std::move(read));
       } else {
+        read = Texture{};
         GLint framebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
         GLint viewport[4] = {0, 0, 1, 1};

@@ -60,6 +60,38 @@ GlObject uploadLevels(const std::vector<Image>& levels, TextureKind kind, bool w
   return texture;
 }
 
+GlObject uploadCached(const std::filesystem::path& file, TextureKind kind, bool wrap, int& width,
+                      int& height) {
+  GlObject texture = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, texture.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint format = kind == TextureKind::Color ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+  int levels = 0, levelWidth = 0, sourceWidth = 0, sourceHeight = 0;
+  const bool read = DiskCache::readRows(
+      file, sourceWidth, sourceHeight,
+      [&](int level, int w, int h) {
+        if (level == 0) {
+          width = w;
+          height = h;
+        }
+        levels = level + 1;
+        levelWidth = w;
+        glTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      },
+      [&](int level, int row, int rows, const std::uint8_t* rgba) {
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, row, levelWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        rgba);
+      });
+  if (!read) return {};
+  ++glCounts().textureUploads;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? mipmapFilter : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
 namespace {
 std::size_t sizeOf(int w, int h) {
   // The mipmaps add a third.

@@ -48,6 +48,11 @@ void setMipmapFilter(GLint filter);
 GlObject uploadTexture(const Image& image, TextureKind kind, bool wrap);
 // Uploads level 0 and its mipmaps as made already.
 GlObject uploadLevels(const std::vector<Image>& levels, TextureKind kind, bool wrap);
+// Uploads the levels kept in a disk cache file as they are read, a few rows at a time, so that
+// a large picture is never held twice (read, and in the driver); `width` and `height` are
+// level 0's. An empty object when the file is not one of the cache's own.
+GlObject uploadCached(const std::filesystem::path& file, TextureKind kind, bool wrap, int& width,
+                      int& height);
 
 class TextureCache {
  public:

@@ -283,4 +283,58 @@ TEST(DiskCache, KeepsTexturesBetweenRunsAndPrunesTheOldest) {
   EXPECT_FALSE(std::filesystem::exists(a));
 }
 
+// Read a few rows at a time (a large still uploaded as it is read): the same levels as a whole
+// read, in order; a file cut short hands over nothing, however much of it is there.
+TEST(DiskCache, HandsOverRowsOfEveryLevelOnlyFromAWholeFile) {
+  const auto dir = render_test::freshFolder("disk-cache-rows");
+  render::Image image;
+  image.width = 1000;  // wide enough that a level comes in more than one piece
+  image.height = 300;
+  image.rgba.resize(1000u * 300u * 4u);
+  for (std::size_t i = 0; i < image.rgba.size(); ++i) {
+    image.rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  }
+  const std::vector<render::Image> levels = render::mipChain(image, false);
+  const auto file = dir / "still.tex";
+  ASSERT_TRUE(render::DiskCache::write(file, levels, 2000, 600));
+  std::vector<render::Image> back;
+  int pieces = 0, w = 0, h = 0;
+  const auto level = [&](int i, int width, int height) {
+    EXPECT_EQ(i, static_cast<int>(back.size())) << "levels in order";
+    render::Image& l = back.emplace_back();
+    l.width = width;
+    l.height = height;
+  };
+  const auto rows = [&](int i, int row, int count, const std::uint8_t* rgba) {
+    ASSERT_EQ(i + 1, static_cast<int>(back.size()));
+    render::Image& l = back.back();
+    EXPECT_EQ(static_cast<std::size_t>(row) * l.width * 4, l.rgba.size()) << "rows in order";
+    l.rgba.insert(l.rgba.end(), rgba, rgba + static_cast<std::size_t>(count) * l.width * 4);
+    ++pieces;
+  };
+  ASSERT_TRUE(render::DiskCache::readRows(file, w, h, level, rows));
+  EXPECT_EQ(w, 2000);
+  EXPECT_EQ(h, 600);
+  EXPECT_GT(pieces, static_cast<int>(levels.size())) << "level 0 in more than one piece";
+  ASSERT_EQ(back.size(), levels.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_EQ(back[i].width, levels[i].width);
+    EXPECT_EQ(back[i].height, levels[i].height);
+    EXPECT_TRUE(back[i].rgba == levels[i].rgba) << "level " << i;
+  }
+  // Cut short at the last level, in the middle of level 0, and in its header.
+  const auto whole = std::filesystem::file_size(file);
+  for (const std::uintmax_t cut : {whole - 1, whole / 2, std::uintmax_t{10}}) {
+    SCOPED_TRACE(cut);
+    std::filesystem::copy_file(file, dir / "cut.tex",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(dir / "cut.tex", cut);
+    back.clear();
+    pieces = 0;
+    EXPECT_FALSE(render::DiskCache::readRows(dir / "cut.tex", w, h, level, rows));
+    EXPECT_TRUE(back.empty());
+    EXPECT_EQ(pieces, 0);
+  }
+}
+
 }  // namespace
