@@ -16,8 +16,6 @@ namespace render {
 
 namespace {
 
-// Textures the current scene does not use are dropped, least recently used first, past this.
-constexpr std::size_t kTextureBudget = 8u << 20;
 // The printable ASCII letters.
 constexpr int kCommonGlyphs = 127 - 32;
 
@@ -180,8 +178,11 @@ void PreparationQueue::begin(const SceneExtract& scene, bool everything) {
     parts_.scene.buildProgram(parts, lightCount_);
   }
   // What the scene before used and this one does not goes before this one's maps come, so that
-  // the two scenes' textures are never all held at once.
-  parts_.textures.trim(kTextureBudget);
+  // the two scenes' textures are never all held at once: what its hidden models and pictures
+  // will take is kept, the rest read back from the disk cache on a way back.
+  for (const auto& [mesh, material] : queuedModels_) parts_.scene.keepTextures(mesh, material);
+  for (const std::string& name : queuedPictures_) (void)parts_.pictures.kept(name);
+  parts_.textures.trim(0);
   // Pictures shown now that are made already (kept from a scene before) are taken now; the
   // others are made first between frames, a stand-in in their place meanwhile.
   for (const std::string& name : nowPictures) {

@@ -518,6 +518,33 @@ const ModelParts* SceneRenderer::prepared(std::string_view mesh, std::string_vie
   return it == byMesh->second.end() ? nullptr : &it->second;
 }
 
+void SceneRenderer::keepTextures(std::string_view mesh, std::string_view material) {
+  // A map held wider than a hidden model asks for (from a scene where the body was large) goes:
+  // it is decoded again at the width the body takes when it is shown.
+  const int hidden = mapWidthFor(0.0f);
+  const auto keep = [&](const std::string& key) {
+    if (const Texture* t = textures_.peek(key); t && (t->sourceWidth == 0 || t->width <= hidden)) {
+      (void)textures_.find(key);
+    }
+  };
+  if (const ModelParts* p = prepared(mesh, material)) {
+    for (const MapRef* ref : {&p->map, &p->night, &p->clouds, &p->normal}) {
+      if (*ref) keep(ref->key);
+    }
+    // A ring's map is always whole.
+    if (p->ringMap) (void)textures_.find(p->ringMap.key);
+  }
+  if (const Material* m = materials_.find(material)) {
+    for (const std::string* map : {&m->map, &m->night, &m->clouds}) {
+      if (!map->empty()) keep(TextureCache::mapKey(*map, TextureKind::Color));
+    }
+    if (!m->ringMap.empty()) {
+      (void)textures_.find(TextureCache::mapKey(m->ringMap, TextureKind::Color));
+    }
+    if (!m->normal.empty()) keep(TextureCache::mapKey(m->normal, TextureKind::Data));
+  }
+}
+
 const ModelParts& SceneRenderer::prepare(std::string_view meshName, std::string_view materialName,
                                          std::uint64_t preparation, float pixels, bool wait) {
   const int width = mapWidthFor(pixels);

@@ -132,6 +132,10 @@ class SceneRenderer {
   static int mapWidthFor(float pixels);
   // The parts as last prepared, or nullptr.
   const ModelParts* prepared(std::string_view mesh, std::string_view material) const;
+  // Marks the textures a model of that mesh and material was last drawn with, and its maps
+  // that are held no wider than a hidden model's, as the current preparation's own, without
+  // making anything.
+  void keepTextures(std::string_view mesh, std::string_view material);
 
   // Builds the program a body of these parts is drawn with under `lights` lights, so that its
   // first frame does not.

@@ -102,6 +102,49 @@ TEST(Preparation, AHiddenModelShownBeforeItsTurnIsDrawnWithItsMapAtOnce) {
   EXPECT_EQ(notPrepared(r), 0) << "a queued model is no fault of the preparation";
 }
 
+// At a load, the scene before's maps go before the new scene's come, except those its hidden
+// models will take: a map held wider than a hidden model asks for goes too, and comes back at
+// the hidden model's width.
+TEST(Preparation, ALoadLetsGoOfTheSceneBeforesMapsButKeepsWhatItsHiddenModelsTake) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("load-content");
+  const auto assets = render_test::freshFolder("load-assets");
+  render_test::writeMap(assets / "maps" / "bigland.png", 1024, 512, 0x20C040);
+  render_test::writeMap(assets / "maps" / "smalland.png", 256, 128, 0x2040C0);
+  render_test::writeMap(assets / "maps" / "elsewhere.png", 1024, 512, 0xC04020);
+  render_test::writeFile(content / "materials.json", R"({
+    "big": {"color": "#808080", "map": "bigland"},
+    "small": {"color": "#808080", "map": "smalland"},
+    "gone": {"color": "#808080", "map": "elsewhere"},
+    "plain": {"color": "#808080"}})");
+  TestWorld before(std::string(kCamera) + R"(,
+    {"name": "a", "scale": 4, "model": {"mesh": "sphere", "material": "big"}},
+    {"name": "b", "scale": 4, "position": [3, 0, 0], "model": {"mesh": "sphere", "material": "gone"}},
+    {"name": "c", "active": false, "model": {"mesh": "sphere", "material": "small"}})");
+  TestWorld after(std::string(kCamera) + R"(,
+    {"name": "d", "model": {"mesh": "sphere", "material": "plain"}},
+    {"name": "e", "active": false, "model": {"mesh": "sphere", "material": "small"}},
+    {"name": "f", "active": false, "model": {"mesh": "sphere", "material": "big"}})");
+  TestRenderer r(content, assets);
+  r->prepareShown(*before);
+  r.frame(*before, 1280, 720);
+  prepareAll(r);
+  // Each large map as the bodies take it (512 texels across), and its mipmaps.
+  const std::size_t large = 512u * 256u * 4u * 4u / 3u, small = 256u * 128u * 4u * 4u / 3u;
+  const std::size_t held = r->stats().textureBytes;
+  ASSERT_GE(held, 2 * large + small) << "both large maps held, and the small one";
+  r->prepareShown(*after);
+  EXPECT_LE(r->stats().textureBytes, held - 2 * large + 2 * small)
+      << "neither large map is held once the load begins (the plain body's stand-in, a surface "
+         "and a relief, is made)";
+  const render::Stats loaded = r->stats();
+  r.frame(*after, 1280, 720);
+  prepareAll(r);
+  EXPECT_EQ(r->stats().textureUploads, loaded.textureUploads + 1)
+      << "the hidden big body's map again, narrow; the small one's kept";
+  EXPECT_EQ(notPrepared(r), 0);
+}
+
 TEST(Preparation, AScenesFirstFrameDrawsStandInsForItsMapsAndASettledFrameTheMaps) {
   RENDER_TEST_NEEDS_GL();
   const auto content = render_test::freshFolder("first-content");
