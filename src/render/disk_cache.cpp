@@ -21,6 +21,25 @@ struct Header {
   std::uint32_t levels;
 };
 
+// The header, when the file is one of ours at this version with a level count it may hold.
+bool readHeader(std::istream& in, Header& h) {
+  return in.read(reinterpret_cast<char*>(&h), sizeof h) &&
+         std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.version == kVersion &&
+         h.levels > 0 && h.levels <= 16;
+}
+
+// A level's width and height, when they are sizes a cache file may hold.
+bool readLevelSize(std::istream& in, std::array<std::int32_t, 2>& size) {
+  return in.read(reinterpret_cast<char*>(size.data()), sizeof(std::int32_t) * 2) && size[0] > 0 &&
+         size[1] > 0 && size[0] <= 16384 && size[1] <= 16384;
+}
+
+// Used now: the last to be pruned.
+void touch(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+}
+
 }  // namespace
 
 std::uint64_t hashBytes(std::string_view bytes, std::uint64_t seed) {
@@ -74,18 +93,11 @@ bool DiskCache::read(const std::filesystem::path& file, std::vector<Image>& leve
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) ||
-      std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion || h.levels == 0 ||
-      h.levels > 16) {
-    return false;
-  }
+  if (!readHeader(in, h)) return false;
   std::vector<Image> out(h.levels);
   for (Image& level : out) {
-    std::int32_t size[2] = {0, 0};
-    if (!in.read(reinterpret_cast<char*>(size), sizeof size) || size[0] <= 0 || size[1] <= 0 ||
-        size[0] > 16384 || size[1] > 16384) {
-      return false;
-    }
+    std::array<std::int32_t, 2> size{};
+    if (!readLevelSize(in, size)) return false;
     level.width = size[0];
     level.height = size[1];
     level.rgba.resize(static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]) * 4);
@@ -97,9 +109,7 @@ bool DiskCache::read(const std::filesystem::path& file, std::vector<Image>& leve
   levels = std::move(out);
   sourceWidth = h.sourceWidth;
   sourceHeight = h.sourceHeight;
-  // Used now: the last to be pruned.
-  std::error_code ec;
-  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+  touch(file);
   return true;
 }
 
@@ -109,19 +119,12 @@ bool DiskCache::readRows(const std::filesystem::path& file, int& sourceWidth, in
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) ||
-      std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kVersion || h.levels == 0 ||
-      h.levels > 16) {
-    return false;
-  }
+  if (!readHeader(in, h)) return false;
   // Every level's size, and its bytes all there, before any is handed over.
   std::vector<std::array<std::int32_t, 2>> sizes(h.levels);
   const auto start = in.tellg();
   for (auto& size : sizes) {
-    if (!in.read(reinterpret_cast<char*>(size.data()), sizeof(std::int32_t) * 2) || size[0] <= 0 ||
-        size[1] <= 0 || size[0] > 16384 || size[1] > 16384) {
-      return false;
-    }
+    if (!readLevelSize(in, size)) return false;
     in.seekg(static_cast<std::streamoff>(size[0]) * size[1] * 4, std::ios::cur);
   }
   std::error_code ec;
@@ -147,7 +150,7 @@ bool DiskCache::readRows(const std::filesystem::path& file, int& sourceWidth, in
   }
   sourceWidth = h.sourceWidth;
   sourceHeight = h.sourceHeight;
-  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
+  touch(file);
   return true;
 }
 

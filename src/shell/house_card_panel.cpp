@@ -51,7 +51,8 @@ void HouseCardPanel::Accept() {
 void HouseCardPanel::Close() {
   engine::InterstitialView* view = world().platform().interstitial;
   // Not before the close control shows: a key or a stray call must not skip the wait.
-  if (!view || !view->shown() || !view->shown()->closable) return;
+  const auto shown = view ? view->shown() : std::nullopt;
+  if (!shown || !shown->closable) return;
   view->close();
   showIf(screen, false);
 }
