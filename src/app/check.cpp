@@ -95,6 +95,8 @@ int checkMain(int argc, char** argv, const std::filesystem::path& defaultContent
   check::checkAssets(c, found);
   check::checkPlaceholders(c, found);
   check::checkLayout(c, found);
+  check::checkHouseStyle(c, found);
+  check::checkFactsFigures(c, found);
   // One line for each fault, however many states or checks came upon it.
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());

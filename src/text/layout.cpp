@@ -62,6 +62,15 @@ class Layouter {
         it.face = face;
         it.cp = ' ';
         it.space = true;
+      } else if (cp == 0xA0) {
+        // A no-break space joins a number to its unit: a letter to the line breaker, drawn as
+        // nothing and as wide as a space, whether or not the face has a glyph of its own.
+        const Font::Impl& f = fonts_.face(face).impl();
+        const std::uint16_t own = f.glyph(0xA0);
+        it.font = &f;
+        it.glyph = own ? own : f.glyph(' ');
+        it.face = face;
+        it.cp = 0xA0;
       } else {
         detail::Resolved r = detail::resolve(fonts_, face, cp);
         it.font = r.font;

@@ -64,5 +64,7 @@ void checkSceneNames(const Content& content, Findings& out);    // scenes the co
 void checkAssets(const Content& content, Findings& out);        // materials, maps, pictures, music
 void checkPlaceholders(const Content& content, Findings& out);  // texts left unwritten
 void checkLayout(const Content& content, Findings& out);        // controls off screen or covered
+void checkHouseStyle(const Content& content, Findings& out);  // units, minus signs, terms, headings
+void checkFactsFigures(const Content& content, Findings& out);  // figures the facts table holds
 
 }  // namespace orrery::check
