@@ -238,6 +238,101 @@ TEST_P(CheckFinds, EachKindOfFaultWithItsFileAndPlace) {
 INSTANTIATE_TEST_SUITE_P(Faults, CheckFinds, ::testing::ValuesIn(kKinds),
                          [](const auto& param) { return std::to_string(param.index); });
 
+// The words of the content: a text file, a house card or a scene's string, each with the lines
+// the check must print about it (after the file's path) and those it must not.
+struct Words {
+  const char* kind;
+  const char* file;  // under content/
+  const char* text;
+  std::vector<std::string> found;
+  std::vector<std::string> notFound;
+};
+
+const char* kSaturnFacts = R"({"bodies": {"saturn": {"name": "Saturn",
+    "panels": ["Tiny/ringFactsPanel"], "figures": {"known_moons": 274,
+    "rotation_period_hours": 10.56, "orbital_period_days": 10759, "orbital_period_years": 29.46}},
+  "moon": {"name": "The Moon", "figures": {"orbital_period_days": 27.3}}}})";
+
+const Words kWords[] = {
+    {"a plain space between a number and its unit",
+     "texts/Tiny/marsFactsPanel.md",
+     "- **Mean radius:** 3,389.5 km.\n- **Distance:** 228\u00A0million km.\n"
+     "- **Mass:** 6.417 \u00D7 10^23\u00A0kg, 1.52\u00A0au.\n",
+     {": line 1: a plain space before \"km\": a unit takes a no-break space",
+      ": line 2: a plain space before \"km\""},
+     {": line 3:"}},
+    {"a hyphen for a minus sign",
+     "cards/tiny.md",
+     "Nights fall to -180\u00A0\u00B0C, and (\u2013 20) is no figure; Mars-2 and 13-16 are none.\n"
+     "Noon is \u2212173\u00A0\u00B0C.\n",
+     {": line 1: \"-180\": a negative figure takes the minus sign"},
+     {": line 2:", "\"-2\"", "\"-16\""}},
+    {"a term outside the house style",
+     "texts/Tiny/venusTriviaPanel.md",
+     "Clouds of sulphuric acid.\n\nThe fly-by came within 7\u00A0AU.\n\nA flyby at 5\u00A0au.\n",
+     {": line 1: \"sulph\" is outside the house style: write sulfur, sulfuric",
+      ": line 3: \"fly-by\" is outside the house style: write flyby, flybys",
+      ": line 3: \"7\u00A0AU\" is outside the house style: write au"},
+     {": line 5:"}},
+    {"a heading outside sentence case",
+     "texts/Tiny/kuiperInDepthPanel.md",
+     "## The Kuiper Belt\n\nText.\n\n## ceres\n\nText.\n\n## The Sun and Neptune\n",
+     {": line 1: heading \"The Kuiper Belt\" is in title case, not sentence case",
+      ": line 5: heading \"ceres\" begins in a small letter"},
+     {": line 9:"}},
+    {"a title outside the house style in a template",
+     "templates/words.json",
+     R"({"title": "Ten Things About Mars",
+        "children": [{"name": "Sizes", "text": "mars", "ui": {"style": "sizes"}},
+                     {"name": "Go", "text": "10 things"}]})",
+     {": /title: heading \"Ten Things About Mars\" is in title case",
+      ": /title: \"Ten Things\" is outside the house style: write Ten things",
+      ": /children/1/text: \"10 things\" is outside the house style"},
+     {"/children/0/text"}},
+    {"a figure that disagrees with the facts table",
+     "texts/Tiny/saturnMoonsPanel.md",
+     "Saturn has 146 moons, and its day lasts about 10.7 hours.\n"
+     "Saturn has more than 200 moons. A day on Saturn lasts 10.56 hours, about ten and a half.\n"
+     "A year on Saturn lasts 10,747 Earth days.\n"
+     "The Moon goes round Earth in 27.3 days; Saturn is far away.\n"
+     "Billions of years ago a day lasted only 5 hours.\n"
+     "It takes 30 years to go round the Sun.\n",
+     {": line 1: 146 as Saturn's moon count disagrees with the facts table (274, facts.json)",
+      ": line 1: 10.7 as Saturn's length of day disagrees with the facts table (10.56, facts.json)",
+      ": line 3: 10,747 as Saturn's year disagrees with the facts table (10759, facts.json)"},
+     {": line 2:", ": line 4:", ": line 5:", ": line 6:"}},
+    {"a figure of a facts panel its record lists",
+     "texts/Tiny/ringFactsPanel.md",
+     "- **Known moons:** 97 with confirmed orbits.\n- **Length of day:** 10.56 hours.\n",
+     {": line 1: 97 as Saturn's moon count disagrees with the facts table (274, facts.json)"},
+     {": line 2:"}},
+};
+
+class CheckWords : public ::testing::TestWithParam<Words> {};
+
+TEST_P(CheckWords, EachKindOfFaultAtItsFileAndLine) {
+  const Words& w = GetParam();
+  BadContent content;
+  content.write("scenes/Tiny.json", R"({"objects": [{"name": "Empty"}]})");
+  content.write("facts/facts.json", kSaturnFacts);
+  content.write(w.file, w.text);
+  const auto r = content.check();
+  EXPECT_EQ(r.status, 2) << r.out;
+  const std::string file = content.dir.file("content/" + std::string(w.file));
+  for (const auto& line : w.found) {
+    EXPECT_NE(r.out.find(file + line), std::string::npos)
+        << w.kind << ": no \"" << line << "\" in\n"
+        << r.out;
+  }
+  for (const auto& line : w.notFound) {
+    EXPECT_EQ(r.out.find(line), std::string::npos) << w.kind << ": \"" << line << "\" in\n"
+                                                   << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, CheckWords, ::testing::ValuesIn(kWords),
+                         [](const auto& param) { return std::to_string(param.index); });
+
 TEST(Check, MaterialsMapsPicturesAndTracksAreFoundOrReported) {
   BadContent content;
   content.write("scenes/Tiny.json", R"({"objects": [

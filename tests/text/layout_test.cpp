@@ -184,4 +184,32 @@ TEST(Layout, GlyphsAFaceLacksFallBack) {
   EXPECT_EQ(text::layout(text::FontSet{}, "ab", 600, plain()).glyphs.size(), 0u);
 }
 
+// A no-break space holds a number to its unit: at no width does a line end between them, while
+// a plain space in the same place is a break the lines take. It is as wide as a space.
+TEST(Wrapping, ANoBreakSpaceIsALetterToTheLineBreaker) {
+  const text::FontSet& fonts = uiFonts();
+  const std::string joined = "Saturn lies 1,432\u00A0million\u00A0km from the Sun, on average.";
+  const std::string loose = "Saturn lies 1,432 million km from the Sun, on average.";
+  const std::u32string unit = U"1,432\u00A0million\u00A0km";
+  const float unitWidth = text::layout(fonts, "1,432\u00A0million\u00A0km", 0.0f, plain()).width;
+  bool looseSplit = false;
+  for (float width = unitWidth + 1.0f; width < 700.0f; width += 7.0f) {
+    bool whole = false;
+    for (const auto& l : linesOf(text::layout(fonts, joined, width, plain()), fonts))
+      whole = whole || l.text.find(unit) != std::u32string::npos;
+    EXPECT_TRUE(whole) << "the figure and its unit split at width " << width;
+    bool together = false;
+    for (const auto& l : linesOf(text::layout(fonts, loose, width, plain()), fonts))
+      together = together || l.text.find(U"1,432millionkm") != std::u32string::npos;
+    looseSplit = looseSplit || !together;
+  }
+  EXPECT_TRUE(looseSplit) << "plain spaces never broke there: the widths tried show nothing";
+  // Drawn as a blank as wide as a space, never as a stand-in for a missing glyph.
+  const text::Block one = text::layout(fonts, "a\u00A0b", 0.0f, plain());
+  const text::Block two = text::layout(fonts, "a b", 0.0f, plain());
+  ASSERT_EQ(one.glyphs.size(), 3u);
+  EXPECT_EQ(one.glyphs[1].cp, U'\u00A0');
+  EXPECT_NEAR(one.glyphs[2].x, two.glyphs[1].x, 0.5f);
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // year that a text gives a body must be its record's, as written to the text's own precision.
 // A body is a claim's subject where the sentence names it alone (or, naming no body, where the
 // text is that body's: its record lists it, or its file is named after the body). Hedged
-// figures ("about", "more than") may stray a little, or lie on the side their hedge says.
+// figures may stray by a unit of their last figure ("about"), or lie on the side their hedge
+// says ("more than").
 #include <cmath>
 #include <optional>
 #include <regex>
@@ -98,7 +99,8 @@ bool agrees(const std::string& written, double value, Hedge hedge) {
   if (std::fabs(t - value) <= step / 2 + 1e-9) return true;
   switch (hedge) {
     case Hedge::About:
-      return std::fabs(t - value) <= 0.05 * std::fabs(value);
+      // One unit of its last figure: "about 10.5" may be 10.56, "about 10.7" may not.
+      return std::fabs(t - value) <= step + 1e-9;
     case Hedge::AtLeast:
       return t <= value;
     case Hedge::AtMost:

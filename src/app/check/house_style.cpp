@@ -20,7 +20,7 @@ const std::regex kPlainSpaceUnit(
     "C|\xC2\xB0"
     "F|K|AU|au|bar|cm|mm|m)(?![A-Za-z0-9])");
 // A hyphen or an en dash standing for a minus: at the start or after a space or bracket.
-const std::regex kHyphenMinus("(^|[ (/])(-|\xE2\x80\x93)([0-9])");
+const std::regex kHyphenMinus("(^|[ (/])(-|\xE2\x80\x93)([0-9][0-9.,]*[0-9]|[0-9])");
 
 struct Term {
   std::regex wrong;
