@@ -30,6 +30,7 @@ bench: build
 
 check: build
 	@$(BUILD)/orrery check
+	@python3 tools/readability.py content --strict
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')
