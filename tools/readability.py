@@ -148,7 +148,7 @@ LIMIT = {"overview": EASY, "facts": EASY, "ten things": EASY, "caption": EASY, "
 def strings_of(node, pointer=""):
     if isinstance(node, dict):
         for k, v in node.items():
-            if k in ("text", "label", "title") and isinstance(v, str):
+            if k in ("text", "label", "title", "caption") and isinstance(v, str):
                 yield pointer + "/" + k, v
             else:
                 yield from strings_of(v, pointer + "/" + k)

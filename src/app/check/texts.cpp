@@ -57,11 +57,13 @@ void sceneStrings(const std::string& file, const nlohmann::json& node, const std
     for (const auto& [key, value] : node.items()) {
       if (sizes && key == "text") continue;
       const std::string at = pointer + "/" + engine::pointerPart(key);
-      if (value.is_string() && (key == "text" || key == "label" || key == "title")) {
+      if (value.is_string() &&
+          (key == "text" || key == "label" || key == "title" || key == "caption")) {
         const std::string& s = value.get_ref<const std::string&>();
         if (s.find("${") != std::string::npos) continue;  // a template's parameter
         // A title, or a label short enough to be one (a control, a name).
-        const bool heading = key == "title" || std::count(s.begin(), s.end(), ' ') < 5;
+        const bool heading =
+            key == "title" || (key != "caption" && std::count(s.begin(), s.end(), ' ') < 5);
         out.push_back({file, at, s, "", heading});
       } else {
         sceneStrings(file, value, at, out);

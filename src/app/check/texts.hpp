@@ -6,7 +6,7 @@
 #include <vector>
 
 // The words the app shows, read as a writer wrote them: each line of the reading texts and the
-// house cards, and each string a scene or template shows (its text, label or title).
+// house cards, and each string a scene or template shows (its text, label, title or caption).
 namespace orrery::check {
 
 struct TextLine {
