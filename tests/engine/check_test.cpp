@@ -305,9 +305,12 @@ const Words kWords[] = {
      {": line 2:", ": line 4:", ": line 5:", ": line 6:"}},
     {"a figure of a facts panel its record lists",
      "texts/Tiny/ringFactsPanel.md",
-     "- **Known moons:** 97 with confirmed orbits.\n- **Length of day:** 10.56 hours.\n",
-     {": line 1: 97 as Saturn's moon count disagrees with the facts table (274, facts.json)"},
-     {": line 2:"}},
+     "- **Known moons:** 97 with confirmed orbits.\n- **Length of day:** 10.56 hours.\n"
+     "- **Orbital period:** 10,747 Earth days (29.46 years).\n"
+     "- **Mass:** about 95 times Earth's: 95 Earths, or 7,000 Moons, would balance it.\n",
+     {": line 1: 97 as Saturn's moon count disagrees with the facts table (274, facts.json)",
+      ": line 3: 10,747 as Saturn's year disagrees with the facts table (10759, facts.json)"},
+     {": line 2:", ": line 4:"}},
 };
 
 class CheckWords : public ::testing::TestWithParam<Words> {};

@@ -50,12 +50,14 @@ std::vector<std::string> sentencesOf(const std::string& line) {
 }
 
 // Whether a sentence speaks of the body: names it, other than as the measure of a comparison
-// ("longer than Earth's", "58.6 Earth days", "times Earth's").
+// ("longer than Earth's", "58.6 Earth days", "times Earth's") or as what another body circles
+// ("27.3 days to go round Earth").
 bool namesBody(const std::string& sentence, const std::string& name) {
   if (name.empty()) return false;
   const std::regex word("\\b" + name + "\\b");
   static const std::regex kMeasure(
-      "(?:\\b(?:than|times|as|like|beside|[0-9]+(?:\\.[0-9]+)?)(?: |\xC2\xA0)|[0-9])$");
+      "(?:\\b(?:than|times|as|like|beside|round|around|orbits|circles|[0-9]+(?:\\.[0-9]+)?)(?: "
+      "|\xC2\xA0)|[0-9])$");
   for (auto it = std::sregex_iterator(sentence.begin(), sentence.end(), word);
        it != std::sregex_iterator(); ++it) {
     const std::string before = sentence.substr(0, static_cast<std::size_t>(it->position()));
@@ -129,30 +131,36 @@ const std::vector<Claim>& claims() {
                             "(?:known |confirmed |named |official |officially "
                             "recognised )?moons\\b"),
                  &kMoons});
-    c.push_back({std::regex("moons:\\** " + n + "\\b"), &kMoons});
+    c.push_back({std::regex("moons:\\** " + n + "\\b", std::regex::icase), &kMoons});
     // Days, hours and years with what makes them a day or a year close by.
     c.push_back({std::regex("\\b(?:day|days|spins?|rotates?|turns? once)\\b(?:[^0-9.;]{0,40})" + n +
-                            sp + "hours\\b"),
+                                sp + "hours\\b",
+                            std::regex::icase),
                  &kDayHours});
     c.push_back({std::regex("(?:length of day|day lasts|day is|spins once|turns once)"
                             "(?:[^0-9.;]{0,30})" +
-                            n + sp + "(?:Earth )?days\\b"),
+                                n + sp + "(?:Earth )?days\\b",
+                            std::regex::icase),
                  &kDayDays});
-    c.push_back({std::regex("(?:orbital period|year lasts|year is|year on [A-Z][a-z]+ lasts|"
+    c.push_back({std::regex("(?:orbital period|year lasts|year is|year on [a-z]+ lasts|"
                             "round the Sun|around the Sun|orbits? the Sun)(?:[^0-9.;]{0,30})" +
-                            n + sp + "(?:Earth )?days\\b"),
+                                n + sp + "(?:Earth )?days\\b",
+                            std::regex::icase),
                  &kYearDays});
-    c.push_back({std::regex("(?:orbital period|year lasts|year is|year on [A-Z][a-z]+ lasts|"
+    c.push_back({std::regex("(?:orbital period|year lasts|year is|year on [a-z]+ lasts|"
                             "round the Sun|around the Sun|orbits? the Sun)(?:[^0-9.;]{0,30})" +
-                            n + sp + "(?:Earth )?years\\b"),
+                                n + sp + "(?:Earth )?years\\b",
+                            std::regex::icase),
                  &kYearYears});
     c.push_back({std::regex(n + sp +
-                            "(?:Earth )?years to (?:go round|go around|orbit|circle) "
-                            "the Sun"),
+                                "(?:Earth )?years to (?:go round|go around|orbit|circle) "
+                                "the Sun",
+                            std::regex::icase),
                  &kYearYears});
     c.push_back({std::regex(n + sp +
-                            "(?:Earth )?days to (?:go round|go around|orbit|circle) "
-                            "the Sun"),
+                                "(?:Earth )?days to (?:go round|go around|orbit|circle) "
+                                "the Sun",
+                            std::regex::icase),
                  &kYearDays});
     return c;
   }();

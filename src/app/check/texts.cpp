@@ -110,8 +110,11 @@ std::vector<FactsBody> factsBodies(const fs::path& content) {
       b.file = f.string();
       std::string name = record.value("name", std::string());
       if (name.rfind("The ", 0) == 0) name = name.substr(4);
+      // A body's own name, not a kind of body ("Asteroids", "Comets").
+      const bool kind = name.size() > 3 && (name.compare(name.size() - 4, 4, "oids") == 0 ||
+                                            name.compare(name.size() - 3, 3, "ets") == 0);
       const bool oneWord = !name.empty() && name.find(' ') == std::string::npos && name[0] >= 'A' &&
-                           name[0] <= 'Z' && name.back() != 's';
+                           name[0] <= 'Z' && !kind;
       if (oneWord) b.name = name;
       if (record.contains("figures") && record["figures"].is_object()) {
         for (const auto& [figure, value] : record["figures"].items()) {
