@@ -1,0 +1,35 @@
+#pragma once
+
+// Where the scene is drawn when it is drawn at less than the screen's resolution: a colour
+// texture and a depth buffer of the smaller size, then laid over the whole screen, filtered,
+// before the interface is drawn over it at the full resolution. Texture, framebuffer and
+// renderbuffer only, with a full-screen triangle: what WebGL 2 and OpenGL ES 3.0 draw alike
+// (a blit could not reach a multisampled default framebuffer there).
+
+#include <string>
+
+#include "render/gl_objects.hpp"
+
+namespace render {
+
+class SceneTarget {
+ public:
+  // Makes the program and the objects, without storage: frames drawn later make no GL object.
+  bool init(bool gles, std::string& error);
+  // Binds the target at `width` x `height` pixels, its storage given anew when the size
+  // changed, and sets the viewport to it. False when the driver refuses the framebuffer (the
+  // scene is then drawn into the screen as it is).
+  bool bind(int width, int height);
+  // Lays what was drawn over the whole of framebuffer `screen`, of `width` x `height` pixels.
+  void show(GLuint screen, int width, int height) const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  GlObject program_, color_, depth_, framebuffer_, vertexArray_;
+  GLint scale_ = -1;
+  int width_ = 0, height_ = 0;
+  bool complete_ = false;
+};
+
+}  // namespace render
