@@ -33,10 +33,12 @@ void SceneScale::judge() {
 }
 
 // Steps rather than a product kept from frame to frame: the steps up retrace the steps down,
-// back to exactly the full resolution.
+// back to exactly the full resolution. A step that would come within half a step of the bound
+// goes to the bound, which is not worth a step of its own.
 float SceneScale::scale() const {
   if (level_ == 0) return 1.0f;
-  return std::max(rule_.lowest, static_cast<float>(std::pow(rule_.step, level_)));
+  const float s = static_cast<float>(std::pow(rule_.step, level_));
+  return s * std::sqrt(rule_.step) < rule_.lowest ? rule_.lowest : s;
 }
 
 void SceneScale::reset() {

@@ -34,6 +34,8 @@ TEST(SceneScale, FollowsTheFramesWithinItsBounds) {
   const std::vector<Case> cases = {
       {"frames on time keep the full resolution, never more", {{600, kOnTime}}, 1.0f},
       {"a window of late frames lowers it one step", {{20, kLate}}, 0.8f},
+      {"a second window lowers it a second step", {{40, kLate}}, 0.64f},
+      {"a step within half a step of the bound goes to the bound", {{60, kLate}}, 0.5f},
       {"late frames for long stop at the bound", {{600, kLate}}, 0.5f},
       {"a few late frames in each window are borne", repeated({{4, kLate}, {16, kOnTime}}, 30),
        1.0f},
