@@ -25,16 +25,17 @@ constexpr double kMaxRatio = 2.0;
 
 using Key = interface::InterfaceInput::Key;
 
-// The keys the desktop maps, by the browser's names for them.
+// The keys the desktop maps, by the browser's names for them. A keyboard's own Back key is not
+// among them: the browser goes back on it, and the history's Back is the back key already.
 bool keyNamed(const char* name, Key& key) {
   static const struct {
     const char* name;
     Key key;
   } kKeys[] = {
-      {"Escape", Key::Back},    {"BrowserBack", Key::Back}, {"Tab", Key::Tab},
-      {"Enter", Key::Enter},    {" ", Key::Space},          {"ArrowUp", Key::Up},
-      {"ArrowDown", Key::Down}, {"PageUp", Key::PageUp},    {"PageDown", Key::PageDown},
-      {"Home", Key::Home},      {"End", Key::End},
+      {"Escape", Key::Back},   {"Tab", Key::Tab},           {"Enter", Key::Enter},
+      {" ", Key::Space},       {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},
+      {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown}, {"Home", Key::Home},
+      {"End", Key::End},
   };
   for (const auto& k : kKeys) {
     if (std::strcmp(name, k.name) == 0) {
