@@ -136,7 +136,10 @@ function intervals(page, frames) {
       if (last) t.push(now - last);
       last = now;
       if (t.length < n) requestAnimationFrame(step);
-      else resolve({ t, scale: Module.frameTimes().sceneScale });
+      else {
+        const f = Module.frameTimes();
+        resolve({ t, scale: f.sceneScale + (f.sceneSamples === false ? ' without multisampling' : '') });
+      }
     };
     requestAnimationFrame(step);
   }), frames);
@@ -211,8 +214,8 @@ async function main() {
       console.log('planets model view at 390x844, ratio 3, after ' + (after + 60) + ' frames: ' +
         summary(late.t) + ', scene scale ' + late.scale);
       fs.writeFileSync(path.join(OUT, 'model-view-phone.png'), await page.screenshot());
-      check('the scene scale stays within its bounds', late.scale >= 0.5 && late.scale <= 1,
-        String(late.scale));
+      const scale = parseFloat(late.scale);
+      check('the scene scale stays within its bounds', scale >= 0.5 && scale <= 1, String(late.scale));
       await drive(page, ['click /Canvas/picThreDBack']);
       await shown(page, '/Canvas/planetPanel');
     }

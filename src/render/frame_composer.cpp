@@ -45,8 +45,9 @@ void FrameComposer::setSize(int width, int height) {
   height_ = std::max(height, 1);
 }
 
-void FrameComposer::setSceneScale(float scale) {
+void FrameComposer::setSceneScale(float scale, bool multisampled) {
   sceneScale_ = std::clamp(scale, 0.25f, 1.0f);
+  sceneSamples_ = multisampled;
 }
 
 void FrameComposer::readTarget() {
@@ -237,7 +238,7 @@ void FrameComposer::end() {
   const int sceneHeight =
       std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * sceneScale_)));
   const bool smaller = backdrop && (sceneWidth < width_ || sceneHeight < height_) &&
-                       sceneTarget_.bind(sceneWidth, sceneHeight);
+                       sceneTarget_.bind(sceneWidth, sceneHeight, sceneSamples_);
   if (smaller) {
     const float sx = static_cast<float>(sceneWidth) / static_cast<float>(width_);
     const float sy = static_cast<float>(sceneHeight) / static_cast<float>(height_);

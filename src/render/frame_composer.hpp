@@ -35,12 +35,14 @@ class FrameComposer {
   // Draws the interface's programs once into one pixel: those of pictures, or the others.
   void warmInterface(TextureCache& textures, bool pictures);
 
-  // The target of a scene drawn at less than the full resolution; false with `error` in one
-  // line.
-  bool init(bool gles, std::string& error) { return sceneTarget_.init(gles, error); }
+  // The target of a scene drawn at less than the full resolution, multisampled as the screen
+  // is; false with `error` in one line.
+  bool init(bool gles, int samples, std::string& error) {
+    return sceneTarget_.init(gles, samples, error);
+  }
   // Of the drawable's resolution, what the scene is drawn at (the interface is drawn at the
-  // full one), from the next frame on.
-  void setSceneScale(float scale);
+  // full one), from the next frame on, multisampled as the screen is or not.
+  void setSceneScale(float scale, bool multisampled = true);
   float sceneScale() const { return sceneScale_; }
 
   // The size of the window until the first frame says.
@@ -101,6 +103,7 @@ class FrameComposer {
   std::vector<Scissor> occluders_;
   SceneTarget sceneTarget_;
   float sceneScale_ = 1.0f;
+  bool sceneSamples_ = true;
   std::chrono::steady_clock::time_point frameBegun_{};
   double sceneMs_ = 0.0;
 };

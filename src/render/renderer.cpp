@@ -184,7 +184,7 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
-    if (!d.composer.init(d.options.gles, error)) return false;
+    if (!d.composer.init(d.options.gles, d.options.samples, error)) return false;
   }
   // A software rasteriser pays for every pixel of every panel, letter and shadow each frame: an
   // interface that stays the same is drawn once and laid over the frames from a texture.
@@ -244,8 +244,8 @@ void Renderer::beginFrame(int width, int height) {
   d.shareTarget();
 }
 
-void Renderer::setSceneScale(float scale) {
-  impl_->composer.setSceneScale(scale);
+void Renderer::setSceneScale(float scale, bool multisampled) {
+  impl_->composer.setSceneScale(scale, multisampled);
 }
 
 void Renderer::drawScene(const engine::World& world) {

@@ -107,8 +107,9 @@ class Renderer {
   // A frame into the default framebuffer of `width` x `height` pixels.
   void beginFrame(int width, int height);
   // Of the drawable's resolution, what the scene is drawn at from the next frame on (0.25 to
-  // 1): a smaller picture laid under the interface, which keeps the full resolution.
-  void setSceneScale(float scale);
+  // 1): a smaller picture laid under the interface, which keeps the full resolution; without
+  // `multisampled`, that picture is drawn without the screen's multisampling.
+  void setSceneScale(float scale, bool multisampled = true);
   // The backdrop, then every shown model through the main camera, lit by the scene's lights.
   void drawScene(const engine::World& world);
 

@@ -16,7 +16,7 @@ void SceneScale::judge() {
   if (late_ >= rule_.lateToLower) {
     // A raise that frames could not keep up with was one step too far: the next waits longer.
     if (raised_) wait_ = std::min(wait * 2, rule_.longestWait);
-    if (scale() > rule_.lowest) ++level_;
+    if (level_ <= boundLevel()) ++level_;
     steady_ = 0;
     raised_ = false;
   } else {
@@ -37,8 +37,17 @@ void SceneScale::judge() {
 // goes to the bound, which is not worth a step of its own.
 float SceneScale::scale() const {
   if (level_ == 0) return 1.0f;
-  const float s = static_cast<float>(std::pow(rule_.step, level_));
-  return s * std::sqrt(rule_.step) < rule_.lowest ? rule_.lowest : s;
+  if (level_ >= boundLevel()) return rule_.lowest;
+  return static_cast<float>(std::pow(rule_.step, level_));
+}
+
+int SceneScale::boundLevel() const {
+  int level = 1;
+  while (level < 64 &&
+         static_cast<float>(std::pow(rule_.step, level)) * std::sqrt(rule_.step) >= rule_.lowest) {
+    ++level;
+  }
+  return level;
 }
 
 void SceneScale::reset() {

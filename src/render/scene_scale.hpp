@@ -3,7 +3,8 @@
 // How much of the drawable's resolution the scene is drawn at. Frames that run late lower it a
 // step; a run of frames on time raises it again, and a raise that makes frames late at once
 // waits longer before it is tried again, so that the scale does not swing from one step to the
-// next. The interface is drawn at the full resolution whatever the scale.
+// next. At the bound, frames still late take the multisampling away too, the last step down and
+// the first back up. The interface is drawn at the full resolution whatever the scale.
 
 namespace render {
 
@@ -27,11 +28,15 @@ class SceneScale {
   // the drawing (the first after a rest, one that loads a scene) is not given.
   void frame(double intervalMs);
   float scale() const;
+  // Whether the scene keeps the screen's multisampling.
+  bool multisampled() const { return level_ <= boundLevel(); }
   // Back to the full resolution, the rule's waits as at the start.
   void reset();
 
  private:
   void judge();
+  // The first step at the bound, worked out from the rule.
+  int boundLevel() const;
 
   Rule rule_;
   int level_ = 0;  // steps down from the full resolution

@@ -1,5 +1,7 @@
 #include "render/scene_target.hpp"
 
+#include <algorithm>
+
 namespace render {
 
 namespace {
@@ -25,7 +27,7 @@ void main() {
 
 }  // namespace
 
-bool SceneTarget::init(bool gles, std::string& error) {
+bool SceneTarget::init(bool gles, int samples, std::string& error) {
   program_ = makeProgram("scene target", kVertex, kFragment, gles, error);
   if (!program_) return false;
   glUseProgram(program_.id());
@@ -33,14 +35,23 @@ bool SceneTarget::init(bool gles, std::string& error) {
   scale_ = glGetUniformLocation(program_.id(), "u_scale");
   glUseProgram(0);
   color_ = makeTexture();
-  depth_ = makeRenderbuffer();
   framebuffer_ = makeFramebuffer();
   vertexArray_ = makeVertexArray();
+  depth_ = makeRenderbuffer();
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
+  if (samples_ > 1) {
+    samplesColor_ = makeRenderbuffer();
+    samplesDepth_ = makeRenderbuffer();
+    samplesFramebuffer_ = makeFramebuffer();
+  }
   return true;
 }
 
-bool SceneTarget::bind(int width, int height) {
+bool SceneTarget::bind(int width, int height, bool multisampled) {
   if (!framebuffer_) return false;
+  multisampled_ = multisampled && samples_ > 1;
   if (width != width_ || height != height_) {
     width_ = width;
     height_ = height;
@@ -51,21 +62,52 @@ bool SceneTarget::bind(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
+  }
+  // Each way of drawing keeps its own depth at the size it last drew at: the texture's own for
+  // a scene drawn without samples, the samples' otherwise.
+  if (multisampled_ && (samplesWidth_ != width || samplesHeight_ != height)) {
+    samplesWidth_ = width;
+    samplesHeight_ = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, samplesColor_.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, samplesDepth_.id());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                     height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, samplesFramebuffer_.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              samplesColor_.id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              samplesDepth_.id());
+    samplesComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (!multisampled_ && (depthWidth_ != width || depthHeight_ != height)) {
+    depthWidth_ = width;
+    depthHeight_ = height;
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
-  if (!complete_) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+  if (multisampled_ ? !samplesComplete_ : !complete_) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled_ ? samplesFramebuffer_.id() : framebuffer_.id());
   glViewport(0, 0, width_, height_);
   return true;
 }
 
-void SceneTarget::show(GLuint screen, int width, int height) const {
+void SceneTarget::show(GLuint screen, int width, int height) {
+  if (multisampled_) {
+    // Resolved at the smaller size, where a blit is allowed everywhere; the scaling is the
+    // triangle's.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samplesFramebuffer_.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.id());
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

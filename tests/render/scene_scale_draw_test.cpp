@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "gl_context.hpp"
 #include "render_support.hpp"
@@ -23,8 +24,8 @@ struct Scaled {
   TestWorld world{kSun};
   Scaled() { r->prepare(*world); }
   // The Sun with a panel over its left half, the scene drawn at `scale`.
-  Pixels frame(float scale) {
-    r->setSceneScale(scale);
+  Pixels frame(float scale, bool multisampled = true) {
+    r->setSceneScale(scale, multisampled);
     r->beginFrame(1280, 720);
     r->drawScene(*world);
     r->panel({200, 160, 441, 400}, 0, render::hex(0x203060), render::hex(0x203060), 0.0f, 0.0f);
@@ -39,8 +40,8 @@ TEST(SceneScale, DrawsTheSameSceneUnderAnInterfaceAtTheFullResolution) {
   RENDER_TEST_NEEDS_GL();
   Scaled s;
   const Pixels full = s.frame(1.0f);
-  for (const float scale : {0.8f, 0.5f}) {
-    const Pixels p = s.frame(scale);
+  for (const auto& [scale, samples] : {std::pair{0.8f, true}, {0.5f, true}, {0.5f, false}}) {
+    const Pixels p = s.frame(scale, samples);
     ASSERT_EQ(p.width, 1280);
     ASSERT_EQ(p.height, 720);
     // The Sun's disc, its glow and the sky where they were: along rows across the disc, the
@@ -66,6 +67,10 @@ TEST(SceneScale, ChangesOfScaleMakeNoGlObject) {
   (void)s.frame(1.0f);
   const auto made = s.r->stats().glObjects;
   for (const float scale : {0.8f, 0.64f, 0.5f, 0.64f, 1.0f, 0.5f}) (void)s.frame(scale);
+  (void)s.frame(0.5f, false);
+  (void)s.frame(0.64f, false);
+  (void)s.frame(0.64f, true);
+  (void)s.frame(0.5f, true);
   EXPECT_EQ(s.r->stats().glObjects, made);
   EXPECT_FLOAT_EQ(s.r->stats().sceneScale, 0.5f);
 }

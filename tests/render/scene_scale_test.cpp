@@ -22,6 +22,7 @@ struct Case {
   std::string what;
   std::vector<Frames> runs;
   float scale;
+  bool multisampled = true;
 };
 
 std::vector<Frames> repeated(std::vector<Frames> runs, int times) {
@@ -36,7 +37,11 @@ TEST(SceneScale, FollowsTheFramesWithinItsBounds) {
       {"a window of late frames lowers it one step", {{20, kLate}}, 0.8f},
       {"a second window lowers it a second step", {{40, kLate}}, 0.64f},
       {"a step within half a step of the bound goes to the bound", {{60, kLate}}, 0.5f},
-      {"late frames for long stop at the bound", {{600, kLate}}, 0.5f},
+      {"late frames for long stop at the bound, without multisampling",
+       {{600, kLate}},
+       0.5f,
+       false},
+      {"the multisampling is the first thing given back", {{600, kLate}, {60, kOnTime}}, 0.5f},
       {"a few late frames in each window are borne", repeated({{4, kLate}, {16, kOnTime}}, 30),
        1.0f},
       {"a 50 Hz display's frames are not late", {{600, 20.0}}, 1.0f},
@@ -56,6 +61,7 @@ TEST(SceneScale, FollowsTheFramesWithinItsBounds) {
       for (int i = 0; i < r.frames; ++i) s.frame(r.ms);
     }
     EXPECT_FLOAT_EQ(s.scale(), c.scale) << c.what;
+    EXPECT_EQ(s.multisampled(), c.multisampled) << c.what;
   }
 }
 

@@ -316,7 +316,7 @@ void HostCore::drawFrame(engine::World& world) {
   // says what each took, from the end of the last swap.
   const bool parts = render::tracingFrames();
   const auto begun = Clock::now();
-  renderer_->setSceneScale(sceneScale_.scale());
+  renderer_->setSceneScale(sceneScale_.scale(), sceneScale_.multisampled());
   renderer_->beginFrame(size.x, size.y);
   renderer_->drawScene(world);
   if (parts) glFinish();
@@ -371,6 +371,7 @@ bool HostCore::contactSheet(const std::string& path, std::string& error) {
 drive::Json HostCore::timing() {
   if (auto own = screen_.timing()) {
     (*own)["sceneScale"] = sceneScale_.scale();
+    (*own)["sceneSamples"] = sceneScale_.multisampled();
     return *own;
   }
   auto frames = std::move(frameMs_);
@@ -386,6 +387,7 @@ drive::Json HostCore::timing() {
   }
   if (firstFrameMs_ >= 0.0) t["firstFrameMs"] = firstFrameMs_;
   t["sceneScale"] = sceneScale_.scale();
+  t["sceneSamples"] = sceneScale_.multisampled();
   if (lastLoadMs_ >= 0.0) t["sceneLoadMs"] = lastLoadMs_;
   lastLoadMs_ = -1.0;
   return t;

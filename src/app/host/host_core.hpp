@@ -112,6 +112,7 @@ class HostCore : public drive::Host {
   // Of the drawable's resolution, what the scene is drawn at now: lowered while a reader's
   // frames run late, raised again when they do not (the interface keeps the full resolution).
   float sceneScale() const { return sceneScale_.scale(); }
+  bool sceneSamples() const { return sceneScale_.multisampled(); }
 
   // ---- drive::Host ----
   void configure(engine::Platform& platform) override;

@@ -37,7 +37,7 @@ class FrameTimes {
     count_ = std::min(count_ + 1, kFrames);
     ++total_;
   }
-  std::string json(float sceneScale) const {
+  std::string json(float sceneScale, bool sceneSamples) const {
     double interval = 0.0, work = 0.0, worst = 0.0;
     for (std::size_t i = 0; i < count_; ++i) {
       interval += interval_[i];
@@ -48,7 +48,8 @@ class FrameTimes {
     std::ostringstream out;
     out << "{\"frames\":" << total_ << ",\"intervalMs\":" << interval / n
         << ",\"workMs\":" << work / n << ",\"worstWorkMs\":" << worst
-        << ",\"sceneScale\":" << sceneScale << "}";
+        << ",\"sceneScale\":" << sceneScale
+        << ",\"sceneSamples\":" << (sceneSamples ? "true" : "false") << "}";
     return out.str();
   }
 
@@ -180,7 +181,12 @@ EMSCRIPTEN_KEEPALIVE const char* orrery_web_command(const char* line) {
 
 EMSCRIPTEN_KEEPALIVE const char* orrery_web_frame_times() {
   if (!page) return "{}";
-  page->reply = page->times.json(page->host ? page->host->core().sceneScale() : 1.0f);
+  if (page->host) {
+    page->reply =
+        page->times.json(page->host->core().sceneScale(), page->host->core().sceneSamples());
+  } else {
+    page->reply = page->times.json(1.0f, true);
+  }
   return page->reply.c_str();
 }
 }
