@@ -298,8 +298,12 @@ async function main() {
     // ---- first visit ----
     const page = await context.newPage();
     watch(page);
-    // The house cards come at their own times; the screens are checked without them.
-    await page.goto(server.url + '?ads=off');
+    // The house cards come at their own times; the screens are checked without them. The app's
+    // address takes the place of the new page's own first entry, as in a tab opened on a link:
+    // leaving it at the end then stays on the page's closing word (scripts/web-test-back.js
+    // leaves for a page before it).
+    await page.evaluate((u) => location.replace(u), server.url + '?ads=off');
+    await page.waitForURL(server.url + '?ads=off');
     const started = await waitFor(page, 'the first frame', () => window.Module && Module.firstFrameAt,
       undefined, 120000);
     if (!check('the app starts and draws its first frame', started)) {

@@ -3,8 +3,9 @@
 # The headless tour under Node must print what the native driver prints; then the site, served
 # on 127.0.0.1, runs in headless Chromium with software GL (scripts/web-test.js): the menu is
 # drawn, clicks and keys change the screen as they should, the console stays free of errors and
-# a second visit starts offline. It prints the download sizes, the time to the first frame and
-# the frame time of a model view.
+# a second visit starts offline; then (scripts/web-test-back.js) the back gesture leaves the app
+# as an installed app's would, and the page's own buttons work by keyboard once it has stopped.
+# It prints the download sizes, the time to the first frame and the frame times of a model view.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 web="$(cd "${1:-$here/build-web}" && pwd)"
@@ -71,10 +72,22 @@ chromium="$(command -v chromium || command -v chromium-browser || true)"
 [ -n "$chromium" ] || { echo "web-test: no chromium on PATH: run scripts/setup web" >&2; exit 2; }
 
 set +e
+rm -f "$web/web-test/counts-back"
 TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
   OUT="$web/web-test" node "$here/scripts/web-test.js"
 status=$?
+# The way out of the app and the page's own buttons by keyboard (scripts/web-test-back.js).
+TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
+  OUT="$web/web-test" node "$here/scripts/web-test-back.js"
+back=$?
 set -e
+if [ -f "$web/web-test/counts-back" ]; then
+  read -r p f < "$web/web-test/counts-back"
+  passed=$((passed + p))
+  failed=$((failed + f))
+elif [ $back -ne 0 ]; then
+  failed=$((failed + 1))
+fi
 # The browser test prints its own counts; the total adds the tour's.
 if [ -f "$web/web-test/counts" ]; then
   read -r p f < "$web/web-test/counts"

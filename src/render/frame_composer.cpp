@@ -45,6 +45,11 @@ void FrameComposer::setSize(int width, int height) {
   height_ = std::max(height, 1);
 }
 
+void FrameComposer::setSceneScale(float scale, bool multisampled) {
+  sceneScale_ = std::clamp(scale, 0.25f, 1.0f);
+  sceneSamples_ = multisampled;
+}
+
 void FrameComposer::readTarget() {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_);
 }
@@ -226,6 +231,38 @@ void FrameComposer::end() {
   // The backdrop covers every pixel of a scene drawn, but for a hole: only the depth needs
   // clearing then.
   const bool backdrop = !covered_ && sceneDraw_ != SceneDraw::None;
+  // A scene drawn at less than the full resolution goes into a smaller target first, the view,
+  // its occluders and its hole shrunk with it, and is laid over the screen after.
+  const int sceneWidth =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * sceneScale_)));
+  const int sceneHeight =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * sceneScale_)));
+  const bool smaller = backdrop && (sceneWidth < width_ || sceneHeight < height_) &&
+                       sceneTarget_.bind(sceneWidth, sceneHeight, sceneSamples_);
+  if (smaller) {
+    const float sx = static_cast<float>(sceneWidth) / static_cast<float>(width_);
+    const float sy = static_cast<float>(sceneHeight) / static_cast<float>(height_);
+    sceneView_.width = sceneWidth;
+    sceneView_.height = sceneHeight;
+    sceneView_.pixelsPerUnit *= sy;  // counted along the height
+    for (Scissor& o : occluders_) {
+      // Only whole pixels of the smaller picture that the occluder covers.
+      const int x0 = static_cast<int>(std::ceil(static_cast<float>(o.x) * sx));
+      const int y0 = static_cast<int>(std::ceil(static_cast<float>(o.y) * sy));
+      const int x1 = static_cast<int>(std::floor(static_cast<float>(o.x + o.w) * sx));
+      const int y1 = static_cast<int>(std::floor(static_cast<float>(o.y + o.h) * sy));
+      o = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0), true};
+    }
+    if (sceneView_.hole.z > 0) {
+      const int x0 = static_cast<int>(std::ceil(static_cast<float>(sceneView_.hole.x) * sx));
+      const int y0 = static_cast<int>(std::ceil(static_cast<float>(sceneView_.hole.y) * sy));
+      const int x1 = static_cast<int>(
+          std::floor(static_cast<float>(sceneView_.hole.x + sceneView_.hole.z) * sx));
+      const int y1 = static_cast<int>(
+          std::floor(static_cast<float>(sceneView_.hole.y + sceneView_.hole.w) * sy));
+      sceneView_.hole = glm::ivec4(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+  }
   const bool whole = backdrop && sceneView_.hole.z == 0;
   glClear(whole ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (backdrop && sceneDraw_ == SceneDraw::Models && !occluders_.empty()) {
@@ -237,6 +274,7 @@ void FrameComposer::end() {
   if (!covered_ && sceneDraw_ == SceneDraw::Models) {
     scene_.draw(sceneView_, sceneLights_, items_, sceneTime_, true);
   }
+  if (smaller) sceneTarget_.show(static_cast<GLuint>(target_), width_, height_);
   if (tracingFrames()) {
     glFinish();
     sceneMs_ =

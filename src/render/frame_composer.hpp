@@ -17,6 +17,7 @@
 #include "render/renderer.hpp"
 #include "render/scene_extract.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/scene_target.hpp"
 #include "render/scene_view.hpp"
 #include "render/ui_batch.hpp"
 #include "text/text.hpp"
@@ -33,6 +34,16 @@ class FrameComposer {
   void makeShapes(text::Atlas& atlas);
   // Draws the interface's programs once into one pixel: those of pictures, or the others.
   void warmInterface(TextureCache& textures, bool pictures);
+
+  // The target of a scene drawn at less than the full resolution, multisampled as the screen
+  // is; false with `error` in one line.
+  bool init(bool gles, int samples, std::string& error) {
+    return sceneTarget_.init(gles, samples, error);
+  }
+  // Of the drawable's resolution, what the scene is drawn at (the interface is drawn at the
+  // full one), from the next frame on, multisampled as the screen is or not.
+  void setSceneScale(float scale, bool multisampled = true);
+  float sceneScale() const { return sceneScale_; }
 
   // The size of the window until the first frame says.
   void setSize(int width, int height);
@@ -90,6 +101,9 @@ class FrameComposer {
   // Where the interface lays something (all but) opaque over the scene: the scene's bodies are
   // not shaded there.
   std::vector<Scissor> occluders_;
+  SceneTarget sceneTarget_;
+  float sceneScale_ = 1.0f;
+  bool sceneSamples_ = true;
   std::chrono::steady_clock::time_point frameBegun_{};
   double sceneMs_ = 0.0;
 };

@@ -184,6 +184,7 @@ bool Renderer::init(const text::FontSet& fonts, std::string& error) {
   {
     TraceSection t("interface program");
     if (!d.ui.init(d.options.gles, error)) return false;
+    if (!d.composer.init(d.options.gles, d.options.samples, error)) return false;
   }
   // A software rasteriser pays for every pixel of every panel, letter and shadow each frame: an
   // interface that stays the same is drawn once and laid over the frames from a texture.
@@ -241,6 +242,10 @@ void Renderer::beginFrame(int width, int height) {
   const CountInto counting(d.counts);
   d.composer.begin(width, height);
   d.shareTarget();
+}
+
+void Renderer::setSceneScale(float scale, bool multisampled) {
+  impl_->composer.setSceneScale(scale, multisampled);
 }
 
 void Renderer::drawScene(const engine::World& world) {
@@ -334,6 +339,7 @@ Stats Renderer::stats() const {
   s.interfaceFromLayer = impl_->ui.fromLayer();
   s.textureBytes = impl_->textures.bytes();
   s.sceneMs = impl_->composer.sceneMs();
+  s.sceneScale = impl_->composer.sceneScale();
   return s;
 }
 

@@ -64,6 +64,7 @@ struct Stats {
   bool interfaceFromLayer = false;  // the last frame's interface was laid from its layer
   std::size_t textureBytes = 0;     // held by the texture cache
   double sceneMs = 0.0;             // of the last frame, with ORRERY_TRACE_FRAMES
+  float sceneScale = 1.0f;          // of the drawable's resolution, the scene's
 };
 
 // The models are one unit across (a sphere's radius is 0.5), as the content's collision shapes
@@ -105,6 +106,10 @@ class Renderer {
 
   // A frame into the default framebuffer of `width` x `height` pixels.
   void beginFrame(int width, int height);
+  // Of the drawable's resolution, what the scene is drawn at from the next frame on (0.25 to
+  // 1): a smaller picture laid under the interface, which keeps the full resolution; without
+  // `multisampled`, that picture is drawn without the screen's multisampling.
+  void setSceneScale(float scale, bool multisampled = true);
   // The backdrop, then every shown model through the main camera, lit by the scene's lights.
   void drawScene(const engine::World& world);
 

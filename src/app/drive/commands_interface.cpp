@@ -82,7 +82,8 @@ void contactSheet(Driver& d, const Args& a) {
 // `timing` → {"timing":{...}}: against a window, the frames shown since the last `timing` (count,
 // mean, 95th percentile and longest time between two presented frames, in milliseconds), the
 // time from the start of the process to its first presented frame, and the time from the
-// start of the frame whose press loaded a scene to the new scene's first presented frame.
+// start of the frame whose press loaded a scene to the new scene's first presented frame, and
+// the scale of the drawable's resolution the scene is drawn at now (sceneScale, 1 in full).
 void timing(Driver& d, const Args& a) {
   a.expect(0, 0);
   if (!d.host()) throw DriveError("timing: needs a window (orrery --script FILE)");

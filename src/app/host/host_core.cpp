@@ -154,6 +154,7 @@ double HostCore::rest(const engine::World& world) {
   screen_.wait(timeout);
   const double slept = ms(from, Clock::now()) / 1000.0;
   clock_ += slept;
+  rested_ = true;
   if (render::tracingFrames()) std::fprintf(stderr, "orrery: rest %.1f ms\n", slept * 1000.0);
   return slept;
 }
@@ -194,7 +195,10 @@ void HostCore::present(engine::World& world) {
   screen_.tick();
   screen_.poll(*this);
   pump(world);
-  if (!renderer_ || suspended_) return;
+  if (!renderer_ || suspended_) {
+    lastSkipped_ = true;
+    return;
+  }
   // What the scene may show later is made a little at a time, before the frame is drawn
   // (a still may be drawn in the window's framebuffer, which the frame then clears); not
   // before the first frame of a scene, which is shown as soon as it can be.
@@ -213,6 +217,7 @@ void HostCore::present(engine::World& world) {
     quietFrames_ = changed || inputs_ > 0 ? 0 : quietFrames_ + 1;
     inputs_ = 0;
     if (!changed) {
+      lastSkipped_ = true;
       if (options_.ownsPacing) pace(false);
       return;
     }
@@ -226,6 +231,14 @@ void HostCore::present(engine::World& world) {
   // renderer finishes there.
   const auto now = Clock::now();
   if (havePresent_) frameMs_.push_back(ms(lastPresent_, now));
+  // Only the frames a reader's screen draws one after the other tell how fast it draws: not a
+  // script's, not the first after a rest or a frame that drew nothing, not a scene's load nor
+  // the preparation after it.
+  if (paced && havePresent_ && !lastSkipped_ && !rested_ && !loadPending_ && !preparing) {
+    sceneScale_.frame(ms(lastPresent_, now));
+  }
+  lastSkipped_ = false;
+  rested_ = false;
   if (firstFrameMs_ < 0.0) {
     firstFrameMs_ = ms(processStart(), now);
     screen_.firstShown();
@@ -303,6 +316,7 @@ void HostCore::drawFrame(engine::World& world) {
   // says what each took, from the end of the last swap.
   const bool parts = render::tracingFrames();
   const auto begun = Clock::now();
+  renderer_->setSceneScale(sceneScale_.scale(), sceneScale_.multisampled());
   renderer_->beginFrame(size.x, size.y);
   renderer_->drawScene(world);
   if (parts) glFinish();
@@ -355,7 +369,11 @@ bool HostCore::contactSheet(const std::string& path, std::string& error) {
 }
 
 drive::Json HostCore::timing() {
-  if (auto own = screen_.timing()) return *own;
+  if (auto own = screen_.timing()) {
+    (*own)["sceneScale"] = sceneScale_.scale();
+    (*own)["sceneSamples"] = sceneScale_.multisampled();
+    return *own;
+  }
   auto frames = std::move(frameMs_);
   frameMs_.clear();
   drive::Json t{{"frames", frames.size()}};
@@ -368,6 +386,8 @@ drive::Json HostCore::timing() {
     t["maxMs"] = frames.back();
   }
   if (firstFrameMs_ >= 0.0) t["firstFrameMs"] = firstFrameMs_;
+  t["sceneScale"] = sceneScale_.scale();
+  t["sceneSamples"] = sceneScale_.multisampled();
   if (lastLoadMs_ >= 0.0) t["sceneLoadMs"] = lastLoadMs_;
   lastLoadMs_ = -1.0;
   return t;

@@ -15,6 +15,7 @@
 #include "interface/interface_input.hpp"
 #include "interface/screen_digest.hpp"
 #include "render/renderer.hpp"
+#include "render/scene_scale.hpp"
 
 namespace interface {
 class InterfacePass;
@@ -95,7 +96,10 @@ class HostCore : public drive::Host {
   // Whether the next frame may show something new.
   bool moving() const;
   // The core's clock goes on while the host draws no frames.
-  void passTime(double seconds) { clock_ += seconds; }
+  void passTime(double seconds) {
+    clock_ += seconds;
+    rested_ = true;
+  }
   void setScripted(bool scripted) { options_.scripted = scripted; }
 
   interface::InterfaceInput& input() {
@@ -105,6 +109,10 @@ class HostCore : public drive::Host {
   bool closed() const { return closed_; }
   bool suspended() const { return suspended_; }
   long framesDrawn() const { return framesDrawn_; }
+  // Of the drawable's resolution, what the scene is drawn at now: lowered while a reader's
+  // frames run late, raised again when they do not (the interface keeps the full resolution).
+  float sceneScale() const { return sceneScale_.scale(); }
+  bool sceneSamples() const { return sceneScale_.multisampled(); }
 
   // ---- drive::Host ----
   void configure(engine::Platform& platform) override;
@@ -159,6 +167,9 @@ class HostCore : public drive::Host {
   bool havePaced_ = false, haveSwap_ = false;
   bool refreshIgnored_ = false;  // a swap came back sooner than a refresh
   std::vector<double> frameMs_;
+  render::SceneScale sceneScale_;
+  bool rested_ = false;      // the host rested since the last frame drawn
+  bool lastSkipped_ = true;  // the last present drew nothing (the same as before, suspended)
   double firstFrameMs_ = -1.0, lastLoadMs_ = -1.0;
   Clock::time_point lastPresent_{}, loadFrom_{}, frameStart_{Clock::now()};
   bool havePresent_ = false, loadPending_ = false;

@@ -19,19 +19,23 @@ constexpr double kPixelsPerLine = 100.0;
 constexpr double kLinesPerPage = 10.0;
 // WebGL's drawing buffers stay within this size on every device.
 constexpr double kMaxDrawable = 4096.0;
+// Past two drawable pixels a CSS pixel a phone's reader sees no finer picture, and a third
+// ratio more than doubles the pixels every frame pays for.
+constexpr double kMaxRatio = 2.0;
 
 using Key = interface::InterfaceInput::Key;
 
-// The keys the desktop maps, by the browser's names for them.
+// The keys the desktop maps, by the browser's names for them. A keyboard's own Back key is not
+// among them: the browser goes back on it, and the history's Back is the back key already.
 bool keyNamed(const char* name, Key& key) {
   static const struct {
     const char* name;
     Key key;
   } kKeys[] = {
-      {"Escape", Key::Back},    {"BrowserBack", Key::Back}, {"Tab", Key::Tab},
-      {"Enter", Key::Enter},    {" ", Key::Space},          {"ArrowUp", Key::Up},
-      {"ArrowDown", Key::Down}, {"PageUp", Key::PageUp},    {"PageDown", Key::PageDown},
-      {"Home", Key::Home},      {"End", Key::End},
+      {"Escape", Key::Back},   {"Tab", Key::Tab},           {"Enter", Key::Enter},
+      {" ", Key::Space},       {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},
+      {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown}, {"Home", Key::Home},
+      {"End", Key::End},
   };
   for (const auto& k : kKeys) {
     if (std::strcmp(name, k.name) == 0) {
@@ -177,6 +181,8 @@ EM_BOOL WebHost::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 
 EM_BOOL WebHost::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
   auto& h = *static_cast<WebHost*>(self);
+  // Once the app has stopped, Tab, Enter and Space reach the page's own buttons.
+  if (h.stopped_) return EM_FALSE;
   // The browser's own shortcuts stay the browser's.
   if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
   Key key;
@@ -188,6 +194,7 @@ EM_BOOL WebHost::onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
 
 EM_BOOL WebHost::onContextLost(int, const void*, void* self) {
   auto& h = *static_cast<WebHost*>(self);
+  h.stop();
   h.core_.push(HostEvent::of(HostEvent::Kind::Suspend));
   orrery_page_fail("The graphics context was lost. Reload the page to start again.");
   return EM_TRUE;
@@ -205,7 +212,7 @@ void WebHost::fitCanvas() {
   double w = 0.0, h = 0.0;
   emscripten_get_element_css_size(options_.canvas.c_str(), &w, &h);
   css_ = {std::max(1.0, w), std::max(1.0, h)};
-  const double ratio = std::max(0.5, emscripten_get_device_pixel_ratio());
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, kMaxRatio);
   const double fit =
       std::min({1.0, kMaxDrawable / (css_.x * ratio), kMaxDrawable / (css_.y * ratio)});
   const glm::ivec2 want(static_cast<int>(std::lround(css_.x * ratio * fit)),

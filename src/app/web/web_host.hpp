@@ -16,9 +16,10 @@
 
 namespace app {
 
-// The app in a browser page: a canvas filling the page at the device's pixel ratio, a WebGL 2
-// context the host core draws in, the page's pointer, touch, wheel and key events as the core's,
-// and the browser's services (Web Audio, localStorage, tabs, the share sheet) for the engine.
+// The app in a browser page: a canvas filling the page at the device's pixel ratio (at most 2), a
+// WebGL 2 context the host core draws in, the page's pointer, touch, wheel and key events as the
+// core's, and the browser's services (Web Audio, localStorage, tabs, the share sheet) for the
+// engine.
 class WebHost : public NativeScreen {
  public:
   struct Options {
@@ -41,6 +42,10 @@ class WebHost : public NativeScreen {
   void fitCanvas();
 
   bool quitRequested() const { return application_ && application_->quitRequested(); }
+  // The app has stopped (it quit, lost its context or met a fault): the page's keys are the
+  // page's again, for its own buttons.
+  void stop() { stopped_ = true; }
+  bool stopped() const { return stopped_; }
   // The browser's back gesture, as the back key.
   void back();
   // The shared link is on the clipboard.
@@ -72,6 +77,7 @@ class WebHost : public NativeScreen {
   std::unique_ptr<platform::WebApplication> application_;
   std::unique_ptr<platform::WebBridge> bridge_;
   std::map<int, glm::vec2> touchAt_;  // where each finger was last seen
+  bool stopped_ = false;
   HostCore core_;
 };
 

@@ -37,7 +37,7 @@ class FrameTimes {
     count_ = std::min(count_ + 1, kFrames);
     ++total_;
   }
-  std::string json() const {
+  std::string json(float sceneScale, bool sceneSamples) const {
     double interval = 0.0, work = 0.0, worst = 0.0;
     for (std::size_t i = 0; i < count_; ++i) {
       interval += interval_[i];
@@ -47,7 +47,9 @@ class FrameTimes {
     const double n = count_ ? static_cast<double>(count_) : 1.0;
     std::ostringstream out;
     out << "{\"frames\":" << total_ << ",\"intervalMs\":" << interval / n
-        << ",\"workMs\":" << work / n << ",\"worstWorkMs\":" << worst << "}";
+        << ",\"workMs\":" << work / n << ",\"worstWorkMs\":" << worst
+        << ",\"sceneScale\":" << sceneScale
+        << ",\"sceneSamples\":" << (sceneSamples ? "true" : "false") << "}";
     return out.str();
   }
 
@@ -112,6 +114,7 @@ void frame() {
   }
   if (page->host->quitRequested()) {
     page->quit = true;
+    page->host->stop();
     orrery_page_quit();
   }
 }
@@ -178,7 +181,12 @@ EMSCRIPTEN_KEEPALIVE const char* orrery_web_command(const char* line) {
 
 EMSCRIPTEN_KEEPALIVE const char* orrery_web_frame_times() {
   if (!page) return "{}";
-  page->reply = page->times.json();
+  if (page->host) {
+    page->reply =
+        page->times.json(page->host->core().sceneScale(), page->host->core().sceneSamples());
+  } else {
+    page->reply = page->times.json(1.0f, true);
+  }
   return page->reply.c_str();
 }
 }
@@ -206,6 +214,7 @@ int main() {
     page->driver->execute("start MainMenuFinal");
   } catch (const std::exception& e) {
     std::cerr << "orrery: " << e.what() << "\n";
+    page->host->stop();
     orrery_page_fail(e.what());
     return 1;
   }

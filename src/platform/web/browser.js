@@ -160,14 +160,54 @@ mergeInto(LibraryManager.library, {
     return OrreryCopy(t) ? (copied(), 0) : -1;
   },
 
-  // The browser's back gesture: one history entry of our own, given back at each use.
+  // The browser's back gesture (and Android's) as the app's back key: an entry of the app's own
+  // lies over the page's, and each Back that takes it is given back while the app runs. Once the
+  // app has closed, Back is the browser's again, and leaving goes back past both entries to
+  // where the reader came from; a page opened fresh has nowhere to go back to, so an installed
+  // app's own window closes, and a tab stays on the page's closing word.
+  $OrreryHistory: {
+    closed: false,
+    // Marks the page's entry and lays the app's over it; a reload finds the app's entry current
+    // and lays no second one. Each says whether anything lies before the page's.
+    init: function () {
+      var state = history.state;
+      if (!state || state.orrery !== 'over') {
+        // A page started again over its own entry knows already.
+        var fresh = state && state.orrery === 'page' ? !!state.fresh : history.length <= 1;
+        history.replaceState({ orrery: 'page', fresh: fresh }, '');
+        history.pushState({ orrery: 'over', fresh: fresh }, '');
+      }
+      window.addEventListener('popstate', function (e) {
+        if (OrreryHistory.closed) return;
+        if (e.state && e.state.orrery === 'over') return; // forward onto the app's entry again
+        Module['_orrery_web_back']();
+        history.pushState({ orrery: 'over', fresh: !!(e.state && e.state.fresh) }, '');
+      });
+    },
+    leave: function () {
+      if (OrreryHistory.closed) return;
+      OrreryHistory.closed = true;
+      var state = history.state || {};
+      var over = state.orrery === 'over' ? 1 : 0;
+      var standalone = false;
+      try {
+        standalone = window.matchMedia('(display-mode: standalone)').matches ||
+          window.navigator.standalone === true;
+      } catch (e) {}
+      if (!state.fresh) {
+        history.go(-(over + 1));
+      } else if (standalone) {
+        window.close();
+      } else if (over) {
+        history.back(); // onto the page's entry, so that the next Back leaves
+      }
+    },
+  },
+
+  orrery_history_init__deps: ['$OrreryHistory'],
   orrery_history_init: function () {
     try {
-      history.pushState({ orrery: true }, '');
-      window.addEventListener('popstate', function () {
-        Module['_orrery_web_back']();
-        history.pushState({ orrery: true }, '');
-      });
+      OrreryHistory.init();
     } catch (e) {
       console.warn('orrery: no back gesture: ' + e);
     }
@@ -189,7 +229,13 @@ mergeInto(LibraryManager.library, {
   orrery_page_fail: function (message) {
     if (Module['onFail']) Module['onFail'](UTF8ToString(message));
   },
+  orrery_page_quit__deps: ['$OrreryHistory'],
   orrery_page_quit: function () {
     if (Module['onQuit']) Module['onQuit']();
+    try {
+      OrreryHistory.leave();
+    } catch (e) {
+      console.warn('orrery: cannot leave the page: ' + e);
+    }
   },
 });
