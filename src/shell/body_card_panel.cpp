@@ -1,0 +1,130 @@
+#include "shell/body_card_panel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.hpp"
+#include "engine/object.hpp"
+#include "engine/slot.hpp"
+#include "engine/transform.hpp"
+#include "engine/world.hpp"
+
+namespace orrery {
+
+namespace {
+const bool spotRegistered = engine::registerClass<BodySpot>();
+const bool cardRegistered = engine::registerClass<BodyCardPanel>();
+
+// A spot is never smaller than a finger, however small or far its body.
+constexpr float kLeastSide = 48.0f;
+
+void showIf(engine::Object& o, bool shown) {
+  if (o.active() != shown) o.setActive(shown);
+}
+
+// Where the camera sees the body, and how wide it looks, in pixels: its globe's radius is half
+// its largest scale, as the meshes and their collision spheres are a unit across.
+struct Seen {
+  glm::vec2 centre{0.0f};
+  float radius = 0.0f;
+  bool inFront = false;
+};
+
+Seen seenFrom(const engine::Object& camera, const engine::Object& body, glm::vec2 screen) {
+  const engine::Vec3 scale = glm::abs(engine::worldScale(body));
+  const float r = 0.5f * std::max({scale.x, scale.y, scale.z});
+  const engine::Vec3 at = engine::worldPosition(body);
+  const engine::Vec3 up = engine::worldRotation(camera) * engine::Vec3(0.0f, 1.0f, 0.0f);
+  const engine::Vec3 c = engine::worldToScreen(camera, at, screen);
+  const engine::Vec3 edge = engine::worldToScreen(camera, at + up * r, screen);
+  Seen s;
+  s.centre = glm::vec2(c.x, c.y);
+  s.radius = glm::distance(glm::vec2(edge.x, edge.y), s.centre);
+  s.inFront = c.z > 0.0f && std::isfinite(s.radius);
+  return s;
+}
+}  // namespace
+
+void BodySpot::Open() {
+  (*card).show(*this);
+}
+
+void BodyCardPanel::start() {
+  // The card keeps the back key while it shows, and a tap beside it closes it, as a reader
+  // expects of a small card over the models.
+  if (engine::Object* c = card.object(); c && c->widget) {
+    c->widget->backCloses = true;
+    c->widget->outsideCloses = true;
+  }
+}
+
+void BodyCardPanel::show(BodySpot& spot) {
+  (*title).text = spot.title;
+  (*circles).text = spot.circles;
+  engine::Object& sizesObject = sizes.require();
+  (*sizes).text = spot.record;
+  showIf(sizesObject, !spot.record.empty());
+  showIf(readMore.require(), !spot.readMore.empty());
+  (*text).text = spot.text;
+  shown_ = spot.ref<engine::Behaviour>(&spot);
+  showIf(screen.require(), true);
+}
+
+const BodySpot* BodyCardPanel::shownSpot() const {
+  const engine::Object* s = screen.object();
+  if (!s || !s->shown()) return nullptr;
+  return static_cast<const BodySpot*>(shown_.get());
+}
+
+void BodyCardPanel::Close() {
+  showIf(screen.require(), false);
+  shown_.reset();
+}
+
+void BodyCardPanel::ReadMore() {
+  const BodySpot* spot = shownSpot();
+  const std::string op = spot ? spot->readMore : std::string();
+  Close();
+  const std::size_t dot = op.find('.');
+  if (dot == std::string::npos) return;
+  const engine::ClassInfo* cls = engine::Registry::instance().find(op.substr(0, dot));
+  engine::Behaviour* reader = cls ? world().find(*cls) : nullptr;
+  if (!reader) throw engine::Fault("no shown " + op.substr(0, dot) + " to call " + op);
+  world().callByName(*reader, op.substr(dot + 1));
+}
+
+void BodyCardPanel::follow() {
+  engine::Object* parent = spots.object();
+  const engine::Object* camera = world().mainCamera();
+  if (!parent || !camera || !camera->camera) return;
+  const glm::vec2 pixels = world().screenSize();
+  if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
+  const float scale = parent->widget && parent->widget->laidOut && parent->widget->scale > 0.0f
+                          ? parent->widget->scale
+                          : std::min(pixels.x, pixels.y) / 720.0f;
+  for (const auto& child : parent->children()) {
+    engine::Object& o = *child;
+    const BodySpot* spot = o.behaviour<BodySpot>();
+    const engine::Object* body = spot ? spot->body.object() : nullptr;
+    if (!spot || !o.widget || !body || !body->shown()) {
+      showIf(o, false);
+      continue;
+    }
+    o.widget->overModels = true;
+    const Seen seen = seenFrom(*camera, *body, pixels);
+    const bool onScreen = seen.inFront && seen.centre.x >= 0.0f && seen.centre.y >= 0.0f &&
+                          seen.centre.x <= pixels.x && seen.centre.y <= pixels.y;
+    showIf(o, onScreen);
+    if (!onScreen) continue;
+    // Pinned at the body's centre on the whole screen, as wide as the body looks.
+    engine::Placement& p = o.widget->landscape;
+    p.anchorMin = p.anchorMax = seen.centre / pixels;
+    p.pivot = glm::vec2(0.5f);
+    p.offset = glm::vec2(0.0f);
+    const float side = std::max(kLeastSide, 2.0f * seen.radius / scale);
+    p.size = glm::vec2(side);
+    o.widget->portrait.reset();
+  }
+}
+
+}  // namespace orrery
