@@ -83,14 +83,23 @@ void BodyCardPanel::Close() {
 
 void BodyCardPanel::ReadMore() {
   const BodySpot* spot = shownSpot();
-  const std::string op = spot ? spot->readMore : std::string();
+  const std::string ops = spot ? spot->readMore : std::string();
   Close();
-  const std::size_t dot = op.find('.');
-  if (dot == std::string::npos) return;
-  const engine::ClassInfo* cls = engine::Registry::instance().find(op.substr(0, dot));
-  engine::Behaviour* reader = cls ? world().find(*cls) : nullptr;
-  if (!reader) throw engine::Fault("no shown " + op.substr(0, dot) + " to call " + op);
-  world().callByName(*reader, op.substr(dot + 1));
+  // The presses a reader would make, in order: the model view's own way back, then the row
+  // that opens the body's panel.
+  std::size_t at = 0;
+  while (at < ops.size()) {
+    const std::size_t end = std::min(ops.find(' ', at), ops.size());
+    const std::string op = ops.substr(at, end - at);
+    at = end + 1;
+    if (op.empty()) continue;
+    const std::size_t dot = op.find('.');
+    const engine::ClassInfo* cls =
+        dot == std::string::npos ? nullptr : engine::Registry::instance().find(op.substr(0, dot));
+    engine::Behaviour* reader = cls ? world().find(*cls) : nullptr;
+    if (!reader) throw engine::Fault("no shown behaviour to call " + op);
+    if (!world().callByName(*reader, op.substr(dot + 1))) return;
+  }
 }
 
 void BodyCardPanel::follow() {

@@ -11,8 +11,9 @@ class BodyCardPanel;
 // A body of a model view that the reader can tap (or reach by Tab and open with Enter): a
 // control that follows the body on the screen, with what the body's card says. `record` names
 // the body's record in the facts tables, whose size the card draws beside Earth's or the
-// Moon's; `readMore` is the operation ("CLASS.OP") that opens the body's reading panel, empty
-// where it has none. `Open` shows the card.
+// Moon's; `readMore` the operations ("CLASS.OP CLASS.OP") that lead from the model view to the
+// body's reading panel, as the screen's own controls would, empty where it has none. `Open`
+// shows the card.
 class BodySpot : public engine::Behaviour {
  public:
   engine::Slot<engine::Object> body;  // the model it stands over
