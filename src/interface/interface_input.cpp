@@ -115,10 +115,10 @@ void InterfaceInput::pointerDown(engine::World& world, glm::vec2 at) {
   modelPress_ = hit == nullptr || (hit->button && hit->widget->overModels);
   beganThisFrame_ = modelPress_;
   // A press beside a card that closes so, on what it dims.
-  besideCard_ = refTo(hit && !hit->button && hit->widget->outsideCloses &&
-                              !hit->widget->rect.contains(at)
-                          ? hit
-                          : nullptr);
+  besideCard_ =
+      refTo(hit && !hit->button && hit->widget->outsideCloses && !hit->widget->rect.contains(at)
+                ? hit
+                : nullptr);
 }
 
 void InterfaceInput::pointerMove(engine::World& world, glm::vec2 at) {
