@@ -50,12 +50,13 @@ void BodySpot::Open() {
 }
 
 void BodyCardPanel::start() {
-  // The card keeps the back key while it shows, and a tap beside it closes it, as a reader
-  // expects of a small card over the models.
-  if (engine::Object* c = card.object(); c && c->widget) {
-    c->widget->backCloses = true;
-    c->widget->outsideCloses = true;
+  // The card and its reading keep the back key while they show, and a tap beside the card
+  // closes it, as a reader expects of a small card over the models.
+  for (const engine::SlotBase* s :
+       {static_cast<const engine::SlotBase*>(&card), static_cast<const engine::SlotBase*>(&more)}) {
+    if (engine::Object* c = s->object(); c && c->widget) c->widget->backCloses = true;
   }
+  if (engine::Object* c = card.object(); c && c->widget) c->widget->outsideCloses = true;
 }
 
 void BodyCardPanel::show(BodySpot& spot) {
@@ -64,45 +65,45 @@ void BodyCardPanel::show(BodySpot& spot) {
   engine::Object& sizesObject = sizes.require();
   (*sizes).text = spot.record;
   showIf(sizesObject, !spot.record.empty());
-  showIf(readMore.require(), !spot.readMore.empty());
+  const engine::Object* reading = spot.reading.object();
+  showIf(readMore.require(), reading && reading->label && !reading->label->text.empty());
   (*text).text = spot.text;
   shown_ = spot.ref<engine::Behaviour>(&spot);
+  showIf(more.require(), false);
   showIf(screen.require(), true);
 }
 
-const BodySpot* BodyCardPanel::shownSpot() const {
+BodySpot* BodyCardPanel::shownSpot() const {
   const engine::Object* s = screen.object();
   if (!s || !s->shown()) return nullptr;
-  return static_cast<const BodySpot*>(shown_.get());
+  return static_cast<BodySpot*>(shown_.get());
 }
 
 void BodyCardPanel::Close() {
+  showIf(more.require(), false);
   showIf(screen.require(), false);
   shown_.reset();
 }
 
 void BodyCardPanel::ReadMore() {
   const BodySpot* spot = shownSpot();
-  const std::string ops = spot ? spot->readMore : std::string();
-  Close();
-  // The presses a reader would make, in order: the model view's own way back, then the row
-  // that opens the body's panel.
-  std::size_t at = 0;
-  while (at < ops.size()) {
-    const std::size_t end = std::min(ops.find(' ', at), ops.size());
-    const std::string op = ops.substr(at, end - at);
-    at = end + 1;
-    if (op.empty()) continue;
-    const std::size_t dot = op.find('.');
-    const engine::ClassInfo* cls =
-        dot == std::string::npos ? nullptr : engine::Registry::instance().find(op.substr(0, dot));
-    engine::Behaviour* reader = cls ? world().find(*cls) : nullptr;
-    if (!reader) throw engine::Fault("no shown behaviour to call " + op);
-    if (!world().callByName(*reader, op.substr(dot + 1))) return;
-  }
+  const engine::Object* reading = spot ? spot->reading.object() : nullptr;
+  if (!reading || !reading->label || reading->label->text.empty()) return;
+  (*moreTitle).text = spot->title;
+  (*moreText).text = reading->label->text;
+  showIf(more.require(), true);
+}
+
+void BodyCardPanel::CloseMore() {
+  showIf(more.require(), false);
 }
 
 void BodyCardPanel::follow() {
+  // A card whose body has gone (its model view closed under it) goes with it.
+  if (const BodySpot* shownOne = shownSpot()) {
+    const engine::Object* body = shownOne->body.object();
+    if (!body || !body->shown()) Close();
+  }
   engine::Object* parent = spots.object();
   const engine::Object* camera = world().mainCamera();
   if (!parent || !camera || !camera->camera) return;
