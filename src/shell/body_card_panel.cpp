@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/camera.hpp"
 #include "engine/object.hpp"
@@ -43,6 +44,14 @@ Seen seenFrom(const engine::Object& camera, const engine::Object& body, glm::vec
   s.inFront = c.z > 0.0f && std::isfinite(s.radius);
   return s;
 }
+// A spot's place on the screen, worked out in each frame.
+struct Place {
+  engine::Object* spot;
+  glm::vec2 centre;
+  float half;  // pixels
+};
+// The frame's list; it keeps its room from frame to frame.
+thread_local std::vector<Place> scratchPlaces;
 }  // namespace
 
 void BodySpot::Open() {
@@ -112,6 +121,10 @@ void BodyCardPanel::follow() {
   const float scale = parent->widget && parent->widget->laidOut && parent->widget->scale > 0.0f
                           ? parent->widget->scale
                           : std::min(pixels.x, pixels.y) / 720.0f;
+  // Where each shown spot goes, then how wide: as wide as its body looks, but no wider than
+  // keeps it clear of its neighbours', so that every spot can be pressed at its centre.
+  std::vector<Place>& places = scratchPlaces;
+  places.clear();
   for (const auto& child : parent->children()) {
     engine::Object& o = *child;
     const BodySpot* spot = o.behaviour<BodySpot>();
@@ -125,15 +138,26 @@ void BodyCardPanel::follow() {
     const bool onScreen = seen.inFront && seen.centre.x >= 0.0f && seen.centre.y >= 0.0f &&
                           seen.centre.x <= pixels.x && seen.centre.y <= pixels.y;
     showIf(o, onScreen);
-    if (!onScreen) continue;
-    // Pinned at the body's centre on the whole screen, as wide as the body looks.
-    engine::Placement& p = o.widget->landscape;
-    p.anchorMin = p.anchorMax = seen.centre / pixels;
+    if (onScreen)
+      places.push_back({&o, seen.centre, std::max(0.5f * kLeastSide * scale, seen.radius)});
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1; j < places.size(); ++j) {
+      const glm::vec2 d = glm::abs(places[i].centre - places[j].centre);
+      const float apart = std::max(d.x, d.y);
+      if (places[i].half + places[j].half <= apart) continue;
+      places[i].half = std::min(places[i].half, 0.5f * apart);
+      places[j].half = std::min(places[j].half, 0.5f * apart);
+    }
+  }
+  for (const Place& at : places) {
+    // Pinned at the body's centre on the whole screen.
+    engine::Placement& p = at.spot->widget->landscape;
+    p.anchorMin = p.anchorMax = at.centre / pixels;
     p.pivot = glm::vec2(0.5f);
     p.offset = glm::vec2(0.0f);
-    const float side = std::max(kLeastSide, 2.0f * seen.radius / scale);
-    p.size = glm::vec2(side);
-    o.widget->portrait.reset();
+    p.size = glm::vec2(2.0f * at.half / scale);
+    at.spot->widget->portrait.reset();
   }
 }
 
