@@ -78,6 +78,8 @@ void BodyCardPanel::show(BodySpot& spot) {
   showIf(readMore.require(), reading && reading->label && !reading->label->text.empty());
   (*text).text = spot.text;
   shown_ = spot.ref<engine::Behaviour>(&spot);
+  const engine::Object* body = spot.body.object();
+  withBody_ = body && body->shown();
   showIf(more.require(), false);
   showIf(screen.require(), true);
 }
@@ -109,7 +111,7 @@ void BodyCardPanel::CloseMore() {
 
 void BodyCardPanel::follow() {
   // A card whose body has gone (its model view closed under it) goes with it.
-  if (const BodySpot* shownOne = shownSpot()) {
+  if (const BodySpot* shownOne = shownSpot(); shownOne && withBody_) {
     const engine::Object* body = shownOne->body.object();
     if (!body || !body->shown()) Close();
   }

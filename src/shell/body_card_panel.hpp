@@ -88,6 +88,7 @@ class BodyCardPanel : public engine::Behaviour {
   void start();
   void follow();
   engine::Ref<engine::Behaviour> shown_;
+  bool withBody_ = false;  // the card opened over its body, and closes when the body goes
 };
 
 }  // namespace orrery
