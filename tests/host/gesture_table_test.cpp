@@ -384,6 +384,26 @@ const std::vector<Gesture> kGestures = {
          EXPECT_TRUE(s.shown("/moonAll")) << "closing the card left the model view, way " << way;
        }
      }},
+    {"Read more opens a body's reading over its card, and its close control goes back to the card",
+     "smallBodiesF",
+     {"click /Canvas/smallTHreeDView"},
+     [](Screen& s, auto&) {
+       const std::string more = std::string(kBodyCard) + "/More";
+       s.tap(s.centre("/BodySpots/Ceres"));
+       ASSERT_TRUE(s.shown(kBodyCard));
+       s.tap(s.centre(std::string(kBodyCard) + "/Card/ReadMore"));
+       ASSERT_TRUE(s.shown(more));
+       EXPECT_EQ(s.find(more + "/Title")->label->text, "Ceres");
+       EXPECT_GT(s.find(more + "/Text")->label->text.size(), 500u) << "the in-depth reading";
+       s.key(Key::Back);
+       EXPECT_FALSE(s.shown(more));
+       EXPECT_TRUE(s.shown(kBodyCard)) << "the back key closed more than the reading";
+       s.tap(s.centre(std::string(kBodyCard) + "/Card/ReadMore"));
+       s.tap(s.centre(more + "/Close"));
+       EXPECT_FALSE(s.shown(more));
+       EXPECT_TRUE(s.shown(kBodyCard));
+       EXPECT_TRUE(s.shown("/Canvas/smallBack")) << "the model view's own way back is still there";
+     }},
     {"Tab reaches the bodies of a model view, Enter opens one's card, and the focus stays in it",
      "MoonsAll",
      {"click /Canvas/apearButtons/moonThreeDbutton"},

@@ -140,7 +140,8 @@ TEST(Crawl, NoPressFaultsAndEveryShownControlDoesSomething) {
 }
 
 // The bodies of every model view are crawled like any control: a tap on one opens its card,
-// whose close control and "Read more" (and the reading's close control) do something too.
+// whose close control and "Read more" do something too. (The reading's own close control lies
+// a press deeper than the crawl's bound reaches on every screen; the journeys walk it.)
 TEST(Crawl, GoesThroughTheBodyCardsOfEveryModelView) {
   const Crawl& c = theCrawl();
   const std::pair<const char*, const char*> kBodies[] = {
@@ -155,7 +156,6 @@ TEST(Crawl, GoesThroughTheBodyCardsOfEveryModelView) {
     EXPECT_TRUE(did(scene, std::string("/BodySpots/") + body)) << scene << " " << body;
     EXPECT_TRUE(did(scene, "/BodyCard/Screen/Card/Close")) << scene;
     EXPECT_TRUE(did(scene, "/BodyCard/Screen/Card/ReadMore")) << scene;
-    EXPECT_TRUE(did(scene, "/BodyCard/Screen/More/Close")) << scene;
   }
 }
 
