@@ -58,6 +58,11 @@ struct Widget {
   // Set by the behaviour of a modal card that keeps the back key: while it is the front modal
   // the key presses its close control (once that shows) and reaches nothing behind it.
   bool backCloses = false;
+  // Set by the same kind of behaviour: a tap beside the card, on what it dims, closes it too.
+  bool outsideCloses = false;
+  // A control laid over a model (a body's tap target): a press on it is a press on the model,
+  // which a drag still turns; a tap presses the control.
+  bool overModels = false;
 
   // ---- worked out by layoutInterface ----
   Rect rect;  // where it is drawn, after animation

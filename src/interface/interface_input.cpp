@@ -110,8 +110,15 @@ void InterfaceInput::pointerDown(engine::World& world, glm::vec2 at) {
   engine::Object* hit = engine::interfaceHit(world, at);
   pressed_ = refTo(hit && hit->button ? hit : nullptr);
   scrollView_ = refTo(engine::scrollViewAt(world, at));
-  modelPress_ = hit == nullptr;
+  // A control over a model leaves the press to the model: a drag from it turns the model as
+  // before, and only a release where it began presses the control.
+  modelPress_ = hit == nullptr || (hit->button && hit->widget->overModels);
   beganThisFrame_ = modelPress_;
+  // A press beside a card that closes so, on what it dims.
+  besideCard_ =
+      refTo(hit && !hit->button && hit->widget->outsideCloses && !hit->widget->rect.contains(at)
+                ? hit
+                : nullptr);
 }
 
 void InterfaceInput::pointerMove(engine::World& world, glm::vec2 at) {
@@ -137,6 +144,12 @@ void InterfaceInput::pointerUp(engine::World& world, glm::vec2 at) {
   if (engine::Object* c = pressed_.get(); c && !scrolling_ && moved_ <= kTapSlop) {
     if (engine::interfaceHit(world, at) == c) toPress_.push_back(pressed_);
   }
+  if (engine::Object* card = besideCard_.get(); card && moved_ <= kTapSlop &&
+                                                engine::frontModal(world) == card &&
+                                                !card->widget->rect.contains(at)) {
+    if (engine::Object* close = closeControlOf(world, *card)) toPress_.push_back(refTo(close));
+  }
+  besideCard_.reset();
   held_ = false;
   modelPress_ = false;
   pressed_.reset();
@@ -319,6 +332,7 @@ void InterfaceInput::pressControls(engine::World& world) {
 
 void InterfaceInput::sceneChanged() {
   pressed_.reset();
+  besideCard_.reset();
   hovered_.reset();
   focused_.reset();
   scrollView_.reset();

@@ -61,7 +61,8 @@ class InterfaceInput {
   bool scrolling_ = false;
   float moved_ = 0.0f;
   glm::vec2 delta_{0.0f};
-  engine::Ref<engine::Object> pressed_;  // the control a press began on
+  engine::Ref<engine::Object> pressed_;     // the control a press began on
+  engine::Ref<engine::Object> besideCard_;  // the card a press began beside
   engine::Ref<engine::Object> hovered_;
   engine::Ref<engine::Object> focused_;
   engine::Ref<engine::Object> scrollView_;

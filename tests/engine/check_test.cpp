@@ -116,6 +116,33 @@ TEST(Check, TheShippedContentIsSound) {
   EXPECT_NE(r.out.find("0 findings"), std::string::npos) << r.out;
 }
 
+// A body's card is laid out with each body's own texts: one too long for the screen is named
+// with the body whose card it is, and a short one beside it is sound.
+TEST(Check, LaysOutTheCardOfEveryBodyWithItsOwnText) {
+  BadContent content;
+  std::string tooLong;
+  for (int i = 0; i < 150; ++i) tooLong += "A paragraph that goes on and on. ";
+  auto spot = [](const std::string& name, const std::string& text) {
+    return R"({"use": "bodySpot", "with": {"name": ")" + name + R"(", "body": "/)" + name +
+           R"(", "title": ")" + name +
+           R"(", "circles": "Circles the Sun", "record": "", "text": ")" + text +
+           R"(", "reading": ""}})";
+  };
+  content.write("scenes/Cards.json",
+                R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "camera": {"main": true, "fov": 40}},
+    {"name": "Short", "active": false, "position": [-2, 0, 0], "model": {"mesh": "sphere", "material": "moon"}},
+    {"name": "Long", "active": false, "position": [2, 0, 0], "model": {"mesh": "sphere", "material": "moon"}},
+    {"name": "BodySpots", "ui": {"anchor": "fill", "blocks": false}, "children": [)" +
+                    spot("Short", "A short paragraph.") + ", " + spot("Long", tooLong) + R"(]},
+    {"use": "bodyCard", "with": {"spots": "/BodySpots"}}
+  ]})");
+  const auto r = content.check();
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("with the card of /BodySpots/Long showing"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("with the card of /BodySpots/Short showing"), std::string::npos) << r.out;
+}
+
 // A style's name misspelt in a shipped scene: the control would lose its look without a word.
 TEST(Check, AMisspeltStyleInTheShippedMenuIsNamedAtItsFileAndPlace) {
   BadContent content;

@@ -17,6 +17,7 @@
 #include "engine/object.hpp"
 #include "engine/picking.hpp"
 #include "engine/world.hpp"
+#include "shell/body_card_panel.hpp"
 
 namespace {
 
@@ -202,6 +203,7 @@ struct Gesture {
 const char* const kExplore = "/Canvas/exploreMainButton";
 const char* const kExplorePanel = "/Canvas/explorePanel";
 const char* const kSettings = "/Canvas/settingPanel";
+const char* const kBodyCard = "/BodyCard/Screen";
 
 const std::vector<Gesture> kGestures = {
     {"a tap on a control presses it",
@@ -352,6 +354,74 @@ const std::vector<Gesture> kGestures = {
              << "the focus left the card for " << s.focused();
        }
      }},
+    {"a drag from a body turns its model and opens no card",
+     "smallBodiesF",
+     {"click /Canvas/smallTHreeDView"},
+     [](Screen& s, auto& still) {
+       ASSERT_TRUE(s.shown("/BodySpots/Pluto")) << "Pluto has no tap target in the model view";
+       const glm::vec2 at = s.centre("/BodySpots/Pluto");
+       s.drag(at, at + glm::vec2(s.middle().x * 0.5f, 0.0f));
+       EXPECT_FALSE(s.shown(kBodyCard)) << "a drag opened the card";
+       engine::Object* model = s.find("/smallBodiesObjects/Pluto");
+       engine::Object* unturned = still().find("/smallBodiesObjects/Pluto");
+       ASSERT_TRUE(model && unturned);
+       EXPECT_LT(std::abs(glm::dot(model->transform.rotation, unturned->transform.rotation)),
+                 0.9999f)
+           << "Pluto did not turn";
+     }},
+    {"Escape, the close control and a tap beside it close a body's card, and nothing else",
+     "MoonsAll",
+     {"click /Canvas/apearButtons/moonThreeDbutton"},
+     [](Screen& s, auto&) {
+       const glm::vec2 corner(8.0f, 8.0f);
+       for (int way = 0; way < 3; ++way) {
+         s.tap(s.centre("/BodySpots/Io"));
+         ASSERT_TRUE(s.shown(kBodyCard));
+         if (way == 0) s.key(Key::Back);
+         if (way == 1) s.tap(s.centre(std::string(kBodyCard) + "/Card/Close"));
+         if (way == 2) s.tap(corner);
+         EXPECT_FALSE(s.shown(kBodyCard)) << "way " << way;
+         EXPECT_TRUE(s.shown("/moonAll")) << "closing the card left the model view, way " << way;
+       }
+     }},
+    {"Read more opens a body's reading over its card, and its close control goes back to the card",
+     "smallBodiesF",
+     {"click /Canvas/smallTHreeDView"},
+     [](Screen& s, auto&) {
+       const std::string more = std::string(kBodyCard) + "/More";
+       s.tap(s.centre("/BodySpots/Ceres"));
+       ASSERT_TRUE(s.shown(kBodyCard));
+       s.tap(s.centre(std::string(kBodyCard) + "/Card/ReadMore"));
+       ASSERT_TRUE(s.shown(more));
+       EXPECT_EQ(s.find(more + "/Title")->label->text, "Ceres");
+       EXPECT_GT(s.find(more + "/Text")->label->text.size(), 500u) << "the in-depth reading";
+       s.key(Key::Back);
+       EXPECT_FALSE(s.shown(more));
+       EXPECT_TRUE(s.shown(kBodyCard)) << "the back key closed more than the reading";
+       s.tap(s.centre(std::string(kBodyCard) + "/Card/ReadMore"));
+       s.tap(s.centre(more + "/Close"));
+       EXPECT_FALSE(s.shown(more));
+       EXPECT_TRUE(s.shown(kBodyCard));
+       EXPECT_TRUE(s.shown("/Canvas/smallBack")) << "the model view's own way back is still there";
+     }},
+    {"Tab reaches the bodies of a model view, Enter opens one's card, and the focus stays in it",
+     "MoonsAll",
+     {"click /Canvas/apearButtons/moonThreeDbutton"},
+     [](Screen& s, auto&) {
+       for (int i = 0; i < 40 && s.focused().rfind("/BodySpots/", 0) != 0; ++i) s.key(Key::Tab);
+       const std::string body = s.focused();
+       ASSERT_EQ(body.rfind("/BodySpots/", 0), 0u) << "no body is reached by Tab";
+       s.key(Key::Enter);
+       ASSERT_TRUE(s.shown(kBodyCard));
+       const orrery::BodySpot* spot = s.find(body)->behaviour<orrery::BodySpot>();
+       ASSERT_NE(spot, nullptr);
+       EXPECT_EQ(s.find(std::string(kBodyCard) + "/Card/Title")->label->text, spot->title);
+       for (int i = 0; i < 6; ++i) {
+         s.key(Key::Tab, i % 3 == 2);
+         EXPECT_EQ(s.focused().rfind(std::string(kBodyCard) + "/", 0), 0u)
+             << "the focus left the card for " << s.focused();
+       }
+     }},
 };
 
 const glm::ivec2 kShapes[] = {{1280, 720}, {720, 1280}};
@@ -372,6 +442,44 @@ TEST(GestureTable, EachGestureDoesWhatTheReaderMeantOnBothShapes) {
         return *quiet;
       };
       g.check(s, still);
+    }
+  }
+}
+
+// One body of each model view: a tap on it opens its card, which names it and what it circles.
+TEST(BodyCards, ATapOnABodyOfEachModelViewOpensItsCard) {
+  struct Case {
+    const char* scene;
+    const char* view;  // the control that shows the model view
+    const char* spot;
+    const char* title;
+    const char* circles;
+  };
+  const Case cases[] = {
+      {"MoonsAll", "/Canvas/apearButtons/moonThreeDbutton", "Ganymede", "Ganymede",
+       "Circles Jupiter"},
+      {"MoonsAll", "/Canvas/apearButtons/moonThreeDbutton", "Charon", "Charon",
+       "Circles the dwarf planet Pluto"},
+      {"PlanetsFull", "/Canvas/threeDView", "Saturn", "Saturn", "Circles the Sun"},
+      {"SolarSystem", "/Canvas/ViewControls/threedView", "Sun", "The Sun",
+       "Circles the centre of the Milky Way"},
+      {"smallBodiesF", "/Canvas/smallTHreeDView", "Ceres", "Ceres", "Circles the Sun"},
+      {"RegionMainMesket", "/Canvas/regionthreedView", "KuiperBelt", "The Kuiper belt",
+       "Circles the Sun, beyond Neptune"},
+  };
+  for (const glm::ivec2 shape : kShapes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.scene) + " " + c.spot + " at " + std::to_string(shape.x) + "x" +
+                   std::to_string(shape.y));
+      Screen s(shape, c.scene, {std::string("click ") + c.view});
+      const std::string spot = std::string("/BodySpots/") + c.spot;
+      ASSERT_TRUE(s.shown(spot)) << "the body has no tap target";
+      ASSERT_FALSE(s.shown(kBodyCard));
+      s.tap(s.centre(spot));
+      ASSERT_TRUE(s.shown(kBodyCard));
+      EXPECT_EQ(s.find(std::string(kBodyCard) + "/Card/Title")->label->text, c.title);
+      EXPECT_EQ(s.find(std::string(kBodyCard) + "/Card/Circles")->label->text, c.circles);
+      EXPECT_FALSE(s.find(std::string(kBodyCard) + "/Card/Text")->label->text.empty());
     }
   }
 }

@@ -139,6 +139,26 @@ TEST(Crawl, NoPressFaultsAndEveryShownControlDoesSomething) {
             << " states left by the bound, " << c.did.size() << " controls\n";
 }
 
+// The bodies of every model view are crawled like any control: a tap on one opens its card,
+// whose close control and "Read more" do something too. (The reading's own close control lies
+// a press deeper than the crawl's bound reaches on every screen; the journeys walk it.)
+TEST(Crawl, GoesThroughTheBodyCardsOfEveryModelView) {
+  const Crawl& c = theCrawl();
+  const std::pair<const char*, const char*> kBodies[] = {
+      {"MoonsAll", "Ganymede"},  {"PlanetsFull", "Mars"},           {"SolarSystem", "Sun"},
+      {"smallBodiesF", "Pluto"}, {"RegionMainMesket", "OortCloud"},
+  };
+  auto did = [&](const std::string& scene, const std::string& control) {
+    const auto it = c.did.find(scene + " " + control);
+    return it != c.did.end() && !it->second.empty();
+  };
+  for (const auto& [scene, body] : kBodies) {
+    EXPECT_TRUE(did(scene, std::string("/BodySpots/") + body)) << scene << " " << body;
+    EXPECT_TRUE(did(scene, "/BodyCard/Screen/Card/Close")) << scene;
+    EXPECT_TRUE(did(scene, "/BodyCard/Screen/Card/ReadMore")) << scene;
+  }
+}
+
 // The back key leaves every screen for the menu, the interior screen and the Sun's close-up
 // (reached by a tap on the Sun) too.
 TEST(Crawl, TheBackKeyLeavesEveryScreenForTheMenu) {

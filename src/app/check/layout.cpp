@@ -8,6 +8,7 @@
 
 #include "app/check/findings.hpp"
 #include "app/drive/driver.hpp"
+#include "engine/binding.hpp"
 #include "engine/layout.hpp"
 #include "engine/object.hpp"
 #include "platform/common/house_ads.hpp"
@@ -98,10 +99,36 @@ class LayoutCheck {
           run("frame " + std::to_string(kCardShown))) {
         inspect(s, shape, "with the house card showing", &atStart, nullptr);
       }
+      bodyCards(s, shape, atStart);
     }
   }
 
  private:
+  // The card of each body a model view lets the reader tap, opened as the tap opens it: each
+  // body's own texts, laid out on the scene at its start.
+  void bodyCards(const Scene& s, const Shape& shape, const std::set<std::string>& atStart) {
+    const engine::ClassInfo* spot = engine::Registry::instance().find("BodySpot");
+    if (!spot || !start(s, shape)) return;
+    std::vector<std::string> spots;
+    driver_->world().forEachObject([&](engine::Object& o) {
+      if (o.behaviour(*spot)) spots.push_back(o.path());
+    });
+    for (const auto& path : spots) {
+      engine::Object* o = driver_->world().findPath(path);
+      engine::Behaviour* b = o ? o->behaviour(*spot) : nullptr;
+      if (!b || !driver_->world().callByName(*b, "Open") || !run("frame 2")) continue;
+      inspect(s, shape, "with the card of " + path + " showing", &atStart, nullptr);
+      // And its reading over it, where it has one.
+      engine::Object* more = driver_->world().findPath("/BodyCard/Screen/Card/ReadMore");
+      if (!more || !more->shown()) continue;
+      driver_->world().press(*more);
+      if (!run("frame 2")) continue;
+      inspect(s, shape, "with the reading of " + path + " showing", &atStart, nullptr);
+      if (engine::Object* close = driver_->world().findPath("/BodyCard/Screen/More/Close"))
+        driver_->world().press(*close);
+    }
+  }
+
   // A control under something at the start, and whether a press uncovers it.
   struct Covered {
     std::string control, cover, what;

@@ -137,7 +137,11 @@ void Driver::newRun(const engine::SceneDesc& scene) {
   world_ = std::make_unique<engine::World>(platform_, *this, &scenes_);
   world_->pick = [this](glm::vec2 at) -> engine::Object* {
     // A press on the interface never reaches the models behind it.
-    if (engine::interfaceHit(*world_, at)) return nullptr;
+    // A body's tap target is the exception: a press on it is a press on its model.
+    if (const engine::Object* hit = engine::interfaceHit(*world_, at);
+        hit && !(hit->button && hit->widget->overModels)) {
+      return nullptr;
+    }
     return engine::pickAt(*world_, at);
   };
   if (host_) {
