@@ -656,10 +656,9 @@ class Parser {
   }
 
   Widget widget(const json& u, const std::string& place) const {
-    keys(u, place,
-         {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
-          "scroll", "maxHeight", "maxWidth", "free", "style", "textSize", "align", "markup",
-          "blocks", "portrait"});
+    keys(u, place, {"anchor",   "pivot", "size",   "offset",    "stack",    "columns", "spacing",
+                    "padding",  "fit",   "scroll", "maxHeight", "maxWidth", "free",    "style",
+                    "textSize", "align", "markup", "blocks",    "portrait", "compact"});
     Widget w;
     placement(u, place, w.landscape);
     if (u.contains("portrait")) {
@@ -670,6 +669,17 @@ class Parser {
             "scroll", "maxHeight", "maxWidth", "free", "align"});
       w.portrait = w.landscape;
       placement(pt, pp, *w.portrait);
+    }
+    if (u.contains("compact")) {
+      const json& c = u["compact"];
+      const std::string cp = place + "/compact";
+      keys(c, cp,
+           {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
+            "scroll", "maxHeight", "maxWidth", "free", "align"});
+      w.compact = w.landscape;
+      placement(c, cp, *w.compact);
+      w.compactPortrait = w.portrait ? *w.portrait : w.landscape;
+      placement(c, cp, *w.compactPortrait);
     }
     if (u.contains("style")) {
       const std::string name = text(u["style"], place + "/style");

@@ -40,7 +40,7 @@ void scroll(Driver& d, const Args& a) {
   a.expect(2, 2);
   engine::Object& o = d.object(a.words[1]);
   const float px = a.number(2, "PIXELS");
-  if (!o.widget || !o.widget->placement(d.screenHeight > d.screenWidth).scroll) {
+  if (!o.widget || !o.widget->placement(engine::screenShape(d.world())).scroll) {
     throw DriveError("scroll: \"" + a.words[1] + "\" is not a scroll view");
   }
   d.layout();
