@@ -178,8 +178,9 @@ struct Layout {
     float w = (ax1 - ax0) + p.size.x * scale;
     if (p.maxWidth > 0.0f) w = std::min(w, p.maxWidth * scale);
     float h = p.fit ? naturalHeight(o, w) : (ay1 - ay0) + p.size.y * scale;
-    // A fitted panel never grows past its anchors' room, when it has some.
-    if (p.fit && ay1 > ay0) h = std::min(h, (ay1 - ay0) + std::max(0.0f, p.size.y * scale));
+    // A fitted panel never grows past its anchors' room, when it has some, less a negative
+    // size's margins.
+    if (p.fit && ay1 > ay0) h = std::min(h, std::max(0.0f, (ay1 - ay0) + p.size.y * scale));
     const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
     const float py = ay0 + (ay1 - ay0) * p.pivot.y + p.offset.y * scale;
     Rect r{px - w * p.pivot.x, py - h * p.pivot.y, std::max(0.0f, w), std::max(0.0f, h)};

@@ -675,11 +675,22 @@ class Parser {
       const std::string cp = place + "/compact";
       keys(c, cp,
            {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
-            "scroll", "maxHeight", "maxWidth", "free", "align"});
+            "scroll", "maxHeight", "maxWidth", "free", "align", "landscape", "portrait"});
+      // A phone held either way: the compact keys over that shape's placement, then those of
+      // the compact "landscape" or "portrait" keys.
+      auto turned = [&](const char* way, Placement& p) {
+        placement(c, cp, p);
+        if (!c.contains(way)) return;
+        const std::string wp = cp + "/" + way;
+        keys(c[way], wp,
+             {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
+              "scroll", "maxHeight", "maxWidth", "free", "align"});
+        placement(c[way], wp, p);
+      };
       w.compact = w.landscape;
-      placement(c, cp, *w.compact);
+      turned("landscape", *w.compact);
       w.compactPortrait = w.portrait ? *w.portrait : w.landscape;
-      placement(c, cp, *w.compactPortrait);
+      turned("portrait", *w.compactPortrait);
     }
     if (u.contains("style")) {
       const std::string name = text(u["style"], place + "/style");

@@ -38,13 +38,13 @@ bool secondary(engine::Style s) {
   return s == Style::Caption || s == Style::Label || s == Style::Hint || s == Style::Figure;
 }
 
-// The nearest panel around an object, and whether a scroll view lies between them.
+// The nearest panel around an object, and whether it scrolls or a scroll view lies between.
 const engine::Object* panelOf(const engine::Object& o, engine::ScreenShape shape, bool& scrolls) {
   scrolls = false;
   for (const engine::Object* a = o.parent(); a; a = a->parent()) {
     if (!a->widget) continue;
-    if (engine::styleInfo(a->widget->style).surface == engine::Surface::Panel) return a;
     if (a->widget->placement(shape).scroll) scrolls = true;
+    if (engine::styleInfo(a->widget->style).surface == engine::Surface::Panel) return a;
   }
   return nullptr;
 }
@@ -79,6 +79,16 @@ const engine::Object* scrollViewOf(const engine::Object& o, engine::ScreenShape 
     if (a->widget && a->widget->placement(portrait).scroll) return a;
   }
   return nullptr;
+}
+
+// Whether an object is a modal card shown at the front, or lies on one: what stands behind it
+// is reached once it closes.
+bool inModal(const engine::World& world, const engine::Object& o) {
+  const engine::Object* modal = engine::frontModal(world);
+  for (const engine::Object* a = &o; a; a = a->parent()) {
+    if (a == modal || (a->widget && engine::isModal(*a->widget))) return true;
+  }
+  return false;
 }
 
 // What covers a control at its centre: the object a press there lands on, when not the
@@ -210,7 +220,9 @@ class LayoutCheck {
       }
       const engine::Object* cover = coverOf(world, *o);
       if (!cover) {
-        if (shape.phone() && (!view || within(view->widget->clip, r)))
+        // What was there before a press was judged where it first showed.
+        const bool judged = before && before->count(o->path());
+        if (shape.phone() && !judged && (!view || within(view->widget->clip, r)))
           touchArea(s, *o, shape, state);
         continue;
       }
@@ -218,7 +230,7 @@ class LayoutCheck {
                                cover->path() + " at its centre";
       if (covered) {
         covered->push_back({o->path(), cover->path(), what});
-      } else if (!before->count(o->path()) && !engine::isModal(*cover->widget)) {
+      } else if (!before->count(o->path()) && !inModal(world, *cover)) {
         report(s, *o, shape, "under", state + ": is under " + cover->path() + " at its centre");
       }
     }
