@@ -123,6 +123,29 @@ TEST(LayoutUnits, ASmallControlIsReachedOverAFingersSquareTheNearestWinning) {
   }
 }
 
+TEST(LayoutUnits, ATextsAlignmentCarriesFromItsShapeToAPhoneUnlessTheCompactKeysSayOtherwise) {
+  const std::string scene = R"({"objects": [{"name": "T", "text": "t", "ui": {"align": "left",
+      "portrait": {"align": "center"}, "compact": {"landscape": {"align": "right"}}}}]})";
+  using A = engine::Widget::Align;
+  const struct {
+    float w, h, ratio;
+    A align;
+  } cases[] = {{1280, 720, 1, A::Left},
+               {720, 1280, 1, A::Center},
+               {1170, 2532, 3, A::Center},
+               {2532, 1170, 3, A::Right}};
+  for (const auto& c : cases) {
+    engine::Platform platform;
+    engine::Observer observer;
+    engine::World world{platform, observer, nullptr};
+    world.replaceScene(*engine::parseScene(scene, "units.json", "units", {}));
+    world.setScreenSize({c.w, c.h});
+    world.setPixelRatio(c.ratio);
+    const engine::Widget& w = *world.findPath("/T")->widget;
+    EXPECT_EQ(w.alignFor(engine::screenShape(world)), c.align) << c.w << "x" << c.h;
+  }
+}
+
 TEST(LayoutUnits, ACompactPlacementsKeysAreCheckedWhereTheyStand) {
   const std::string scene = R"({"objects": [{"name": "P", "ui": {"compact": {"landscape":
       {"size": [1, 1], "colour": 1}}}}]})";
