@@ -91,6 +91,14 @@ bool inModal(const engine::World& world, const engine::Object& o) {
   return false;
 }
 
+// The modal card an object lies on, or nullptr.
+const engine::Object* modalOf(const engine::Object& o) {
+  for (const engine::Object* a = &o; a; a = a->parent()) {
+    if (a->widget && engine::isModal(*a->widget)) return a;
+  }
+  return nullptr;
+}
+
 // What covers a control at its centre: the object a press there lands on, when not the
 // control itself; nullptr for a free control (or one scrolled out of its view's window).
 const engine::Object* coverOf(const engine::World& world, const engine::Object& o) {
@@ -200,7 +208,10 @@ class LayoutCheck {
     const float w = static_cast<float>(shape.width) * ratio;
     const float h = static_cast<float>(shape.height) * ratio;
     const engine::ScreenShape portrait = engine::screenShape(world);
-    if (shape.phone()) phone(s, shape, state);
+    if (shape.phone()) {
+      phone(s, shape, state);
+      overlaps(s, shape, state, before);
+    }
     for (engine::Object* o : engine::interfaceObjects(world)) {
       const engine::Widget& widget = *o->widget;
       if (!o->button || !o->shown() || widget.opacity < 0.5f) continue;
@@ -267,6 +278,36 @@ class LayoutCheck {
         report(s, *o, shape, "outside",
                state + ": " + rectText(r) + " lies outside its panel " + panel->path() + " " +
                    rectText(p));
+      }
+    }
+  }
+
+  // On a phone two controls of one layer (on one modal card, or on none) never draw over each
+  // other where they show.
+  void overlaps(const Scene& s, const Shape& shape, const std::string& state,
+                const std::set<std::string>* before) {
+    const engine::World& world = driver_->world();
+    std::vector<const engine::Object*> shown;
+    for (const engine::Object* o : engine::interfaceObjects(world)) {
+      if (o->button && o->shown() && o->widget->opacity >= 0.5f && !o->widget->clip.empty())
+        shown.push_back(o);
+    }
+    const auto related = [](const engine::Object* a, const engine::Object* b) {
+      for (const engine::Object* x = b->parent(); x; x = x->parent()) {
+        if (x == a) return true;
+      }
+      return false;
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const engine::Object* a = shown[i];
+        const engine::Object* b = shown[j];
+        if (related(a, b) || related(b, a) || modalOf(*a) != modalOf(*b)) continue;
+        // What was there before a press was judged where it first showed.
+        if (before && before->count(a->path()) && before->count(b->path())) continue;
+        const engine::Rect both = a->widget->clip.intersect(b->widget->clip);
+        if (both.w <= kSlop || both.h <= kSlop) continue;
+        report(s, *b, shape, "overlap", state + ": draws over " + a->path() + " " + rectText(both));
       }
     }
   }
