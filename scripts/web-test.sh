@@ -4,8 +4,9 @@
 # on 127.0.0.1, runs in headless Chromium with software GL (scripts/web-test.js): the menu is
 # drawn, clicks and keys change the screen as they should, the console stays free of errors and
 # a second visit starts offline; then (scripts/web-test-back.js) the back gesture leaves the app
-# as an installed app's would, and the page's own buttons work by keyboard once it has stopped.
-# It prints the download sizes, the time to the first frame and the frame times of a model view.
+# as an installed app's would, and the page's own buttons work by keyboard once it has stopped;
+# phones have their own test (scripts/web-test-phone.js). It prints the download sizes, the time
+# to the first frame and the frame times of a model view.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 web="$(cd "${1:-$here/build-web}" && pwd)"
@@ -94,6 +95,20 @@ if [ -f "$web/web-test/counts" ]; then
   passed=$((passed + p))
   failed=$((failed + f))
 elif [ $status -ne 0 ]; then
+  failed=$((failed + 1))
+fi
+# Phones with touch, in a test of their own (scripts/web-test-phone.js).
+rm -f "$web/web-test/counts-phone"
+set +e
+TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
+  OUT="$web/web-test" node "$here/scripts/web-test-phone.js"
+phone=$?
+set -e
+if [ -f "$web/web-test/counts-phone" ]; then
+  read -r p f < "$web/web-test/counts-phone"
+  passed=$((passed + p))
+  failed=$((failed + f))
+elif [ $phone -ne 0 ]; then
   failed=$((failed + 1))
 fi
 echo "web: $passed passed, $failed failed"

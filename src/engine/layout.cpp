@@ -64,11 +64,12 @@ namespace {
 
 struct Layout {
   TextMeasure& measure;
-  bool portrait;
+  ScreenShape shape;
   float scale;
+  Rect screen;
   int order = 0;
 
-  const Placement& placement(const Widget& w) const { return w.placement(portrait); }
+  const Placement& placement(const Widget& w) const { return w.placement(shape); }
 
   static bool shownWidget(const Object& o) { return o.active() && o.widget; }
 
@@ -177,11 +178,33 @@ struct Layout {
     float w = (ax1 - ax0) + p.size.x * scale;
     if (p.maxWidth > 0.0f) w = std::min(w, p.maxWidth * scale);
     float h = p.fit ? naturalHeight(o, w) : (ay1 - ay0) + p.size.y * scale;
-    // A fitted panel never grows past its anchors' room, when it has some.
-    if (p.fit && ay1 > ay0) h = std::min(h, (ay1 - ay0) + std::max(0.0f, p.size.y * scale));
+    // A fitted panel never grows past its anchors' room, when it has some, less a negative
+    // size's margins.
+    if (p.fit && ay1 > ay0) h = std::min(h, std::max(0.0f, (ay1 - ay0) + p.size.y * scale));
     const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
     const float py = ay0 + (ay1 - ay0) * p.pivot.y + p.offset.y * scale;
-    return Rect{px - w * p.pivot.x, py - h * p.pivot.y, std::max(0.0f, w), std::max(0.0f, h)};
+    Rect r{px - w * p.pivot.x, py - h * p.pivot.y, std::max(0.0f, w), std::max(0.0f, h)};
+    if (shape.compact) r = within(r, parent);
+    return r;
+  }
+
+  // On a phone nothing stands past its parent (or past the screen's margin): what is wider or
+  // taller is held to it, and moved in from where it would stick out.
+  Rect within(Rect r, const Rect& parent) const {
+    const float slop = 0.5f;
+    if (r.x >= parent.x - slop && r.right() <= parent.right() + slop && r.y >= parent.y - slop &&
+        r.top() <= parent.top() + slop)
+      return r;
+    const bool screenWide = parent.x == screen.x && parent.w == screen.w && parent.h == screen.h;
+    const float m = screenWide ? kCompactMarginDp * scale : 0.0f;
+    const float x0 = parent.x + m, x1 = parent.right() - m;
+    const float y0 = parent.y + m, y1 = parent.top() - m;
+    if (x1 <= x0 || y1 <= y0) return r;
+    r.w = std::min(r.w, x1 - x0);
+    r.h = std::min(r.h, y1 - y0);
+    r.x = std::clamp(r.x, x0, x1 - r.w);
+    r.y = std::clamp(r.y, y0, y1 - r.h);
+    return r;
   }
 
   // Lays out everything below a non-widget object (or a root) in `parent`.
@@ -208,6 +231,12 @@ struct Layout {
     }
     w.rect = r;
     w.clip = clip.intersect(r);
+    // A finger covers more than a small control draws: its press reaches it over a square of
+    // kTouchDp around its middle, within what its parent shows of it and the screen.
+    const float finger = kTouchDp * scale;
+    const float gw = std::max(r.w, finger), gh = std::max(r.h, finger);
+    w.hit = clip.intersect(screen).intersect(
+        Rect{r.x - (gw - r.w) * 0.5f, r.y - (gh - r.h) * 0.5f, gw, gh});
     w.laidOut = true;
     w.opacity = opacity;
     w.scale = scale;
@@ -345,10 +374,27 @@ void collect(Object& o, std::vector<Object*>& out) {
 
 }  // namespace
 
+ScreenShape screenShape(const World& world) {
+  const glm::vec2 screen = world.screenSize();
+  const float shorter = std::min(screen.x, screen.y) / world.pixelRatio();
+  return ScreenShape{screen.y > screen.x, shorter < kCompactDp};
+}
+
+float interfaceScale(const World& world) {
+  const glm::vec2 screen = world.screenSize();
+  const float ratio = world.pixelRatio();
+  if (screenShape(world).compact) return ratio;
+  // Tablets and desktops keep the look their placements were drawn for at a shorter side of
+  // 720 dp: a little smaller down to the compact class, and a little larger on a big monitor,
+  // whose room the anchors give to the models rather than to ever larger text.
+  const float shorter = std::min(screen.x, screen.y) / ratio;
+  return ratio * std::clamp(shorter / 720.0f, kCompactDp / 720.0f, 1.25f);
+}
+
 void layoutInterface(World& world, TextMeasure& measure) {
   const glm::vec2 screen = world.screenSize();
-  Layout l{measure, screen.y > screen.x, std::min(screen.x, screen.y) / 720.0f};
   const Rect whole{0.0f, 0.0f, screen.x, screen.y};
+  Layout l{measure, screenShape(world), interfaceScale(world), whole};
   for (const auto& root : world.roots()) forget(*root);
   for (const auto& root : world.roots()) {
     if (!root->active()) continue;
@@ -372,6 +418,18 @@ namespace {
 bool under(const Object& o, glm::vec2 point) {
   const Widget& w = *o.widget;
   return w.opacity > 0.05f && w.clip.contains(point) && w.rect.contains(point);
+}
+
+bool withinReach(const Object& o, glm::vec2 point) {
+  const Widget& w = *o.widget;
+  return w.opacity > 0.05f && w.hit.contains(point);
+}
+
+// How far a point lies from a rectangle, squared: 0 inside.
+float apart(const Rect& r, glm::vec2 p) {
+  const float dx = std::max({r.x - p.x, 0.0f, p.x - r.right()});
+  const float dy = std::max({r.y - p.y, 0.0f, p.y - r.top()});
+  return dx * dx + dy * dy;
 }
 
 // Where the objects a reader can reach begin, back to front: at the front-most modal (a card or
@@ -399,12 +457,25 @@ Object* frontModal(const World& world) {
 Object* interfaceHit(const World& world, glm::vec2 point) {
   const auto objects = interfaceObjects(world);
   const std::size_t from = reachFrom(objects);
+  // A control drawn under the point takes the press; else the nearest of those whose reach
+  // covers it, in front of the first panel that does.
+  Object* near = nullptr;
+  float nearest = 0.0f;
   for (std::size_t i = objects.size(); i-- > from;) {
     Object& o = *objects[i];
+    if (o.button && withinReach(o, point)) {
+      if (under(o, point)) return &o;
+      const float d = apart(o.widget->rect, point);
+      if (!near || d < nearest) {
+        near = &o;
+        nearest = d;
+      }
+      continue;
+    }
     if (!under(o, point)) continue;
-    if (o.button) return &o;
-    if (o.widget->blocks && !styleInfo(o.widget->style).textOnly) return &o;
+    if (o.widget->blocks && !styleInfo(o.widget->style).textOnly) return near ? near : &o;
   }
+  if (near) return near;
   // Outside a modal a press stops on it: what it stands over is out of reach.
   if (from < objects.size() && isModal(*objects[from]->widget)) return objects[from];
   return nullptr;
@@ -412,11 +483,11 @@ Object* interfaceHit(const World& world, glm::vec2 point) {
 
 Object* scrollViewAt(const World& world, glm::vec2 point) {
   const auto objects = interfaceObjects(world);
-  const bool portrait = world.screenSize().y > world.screenSize().x;
+  const ScreenShape shape = screenShape(world);
   const std::size_t from = reachFrom(objects);
   for (std::size_t i = objects.size(); i-- > from;) {
     Object& o = *objects[i];
-    if (under(o, point) && o.widget->placement(portrait).scroll) return &o;
+    if (under(o, point) && o.widget->placement(shape).scroll) return &o;
   }
   return nullptr;
 }

@@ -28,6 +28,19 @@ class RoughMeasure : public TextMeasure {
   float width(std::string_view text, bool markup, float size) override;
 };
 
+// A phone's screen: its shorter side is under this many dp.
+constexpr float kCompactDp = 600.0f;
+// What a phone's screen keeps clear at its sides, dp.
+constexpr float kCompactMarginDp = 8.0f;
+// The least a control's touch area spans either way, dp.
+constexpr float kTouchDp = 48.0f;
+
+// The screen class the world's screen is in, by its size and pixel ratio.
+ScreenShape screenShape(const World& world);
+// Screen pixels per dp of the interface: the pixel ratio, a little less or more on tablets and
+// desktops far from a 720 dp shorter side.
+float interfaceScale(const World& world);
+
 // Works out the rectangle of every shown interface object of the scene for the world's screen
 // size: placements for its shape, stacks, fitted heights, scroll views, and the slide and fade
 // of panel animations. Objects without a widget pass their parent's rectangle on.
@@ -43,19 +56,20 @@ bool isModal(const Widget& w);
 Object* frontModal(const World& world);
 
 // What a press at `point` lands on among the interface objects: the front-most shown control
-// under it, or the front-most blocking widget (a panel) that covers it; nullptr where the
-// interface leaves the models free. While a modal card shows, nothing behind it is reached: a
-// press outside it and what lies in front of it lands on the card.
+// under it (or, where none is drawn there, the nearest whose touch area, Widget::hit, covers it),
+// or the front-most blocking widget (a panel) that covers it; nullptr where the interface leaves
+// the models free. While a modal card shows, nothing behind it is reached: a press outside it and
+// what lies in front of it lands on the card.
 Object* interfaceHit(const World& world, glm::vec2 point);
 
 // The front-most scroll view under `point`, for wheels and drags.
 Object* scrollViewAt(const World& world, glm::vec2 point);
-// Scrolls a scroll view by `pixels` (positive: the content moves up, later text comes into
-// view), held within its content.
+// Scrolls a scroll view by `pixels` (screen pixels) (positive: the content moves up, later text
+// comes into view), held within its content.
 void scrollBy(Object& view, float pixels);
 
 // The animation of a panel by its clip's name, at `t` from 0 to 1 of its length: how far it
-// has slid (reference pixels, y up) and how opaque it is. Clips named "...slide-in..." rise
+// has slid (dp, y up) and how opaque it is. Clips named "...slide-in..." rise
 // and fade in, "...fade-in..." fade in, "...fold-away..." or "...fade-out..." fade out and
 // sink; an ease-out curve throughout. Other clips do not move the panel.
 struct PanelMotion {

@@ -655,11 +655,15 @@ class Parser {
     fail(place, "text aligns \"left\", \"center\" or \"right\"");
   }
 
+  // A shape's own alignment of the text, where its keys give one.
+  void shapeAlign(const json& j, const std::string& place, Placement& p) const {
+    if (j.contains("align")) p.align = static_cast<int>(alignment(j["align"], place + "/align"));
+  }
+
   Widget widget(const json& u, const std::string& place) const {
-    keys(u, place,
-         {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
-          "scroll", "maxHeight", "maxWidth", "free", "style", "textSize", "align", "markup",
-          "blocks", "portrait"});
+    keys(u, place, {"anchor",   "pivot", "size",   "offset",    "stack",    "columns", "spacing",
+                    "padding",  "fit",   "scroll", "maxHeight", "maxWidth", "free",    "style",
+                    "textSize", "align", "markup", "blocks",    "portrait", "compact"});
     Widget w;
     placement(u, place, w.landscape);
     if (u.contains("portrait")) {
@@ -670,6 +674,31 @@ class Parser {
             "scroll", "maxHeight", "maxWidth", "free", "align"});
       w.portrait = w.landscape;
       placement(pt, pp, *w.portrait);
+      shapeAlign(pt, pp, *w.portrait);
+    }
+    if (u.contains("compact")) {
+      const json& c = u["compact"];
+      const std::string cp = place + "/compact";
+      keys(c, cp,
+           {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
+            "scroll", "maxHeight", "maxWidth", "free", "align", "landscape", "portrait"});
+      // A phone held either way: the compact keys over that shape's placement, then those of
+      // the compact "landscape" or "portrait" keys.
+      auto turned = [&](const char* way, Placement& p) {
+        placement(c, cp, p);
+        shapeAlign(c, cp, p);
+        if (!c.contains(way)) return;
+        const std::string wp = cp + "/" + way;
+        keys(c[way], wp,
+             {"anchor", "pivot", "size", "offset", "stack", "columns", "spacing", "padding", "fit",
+              "scroll", "maxHeight", "maxWidth", "free", "align"});
+        placement(c[way], wp, p);
+        shapeAlign(c[way], wp, p);
+      };
+      w.compact = w.landscape;
+      turned("landscape", *w.compact);
+      w.compactPortrait = w.portrait ? *w.portrait : w.landscape;
+      turned("portrait", *w.compactPortrait);
     }
     if (u.contains("style")) {
       const std::string name = text(u["style"], place + "/style");
@@ -689,9 +718,6 @@ class Parser {
         fail(place + "/textSize", "a text size is above 0 and at most 400");
     }
     if (u.contains("align")) w.align = alignment(u["align"], place + "/align");
-    if (w.portrait && u["portrait"].contains("align"))
-      w.portrait->align =
-          static_cast<int>(alignment(u["portrait"]["align"], place + "/portrait/align"));
     if (u.contains("markup")) w.markup = flag(u["markup"], place + "/markup");
     if (u.contains("blocks")) w.blocks = flag(u["blocks"], place + "/blocks");
     return w;

@@ -22,7 +22,7 @@ struct Rect {
 };
 
 // Where an interface object sits in its parent's rectangle and how it arranges its children, in
-// reference pixels: a screen's shorter side is 720 of them, whatever its shape or density.
+// density-independent pixels (dp): a CSS pixel on the page, a logical pixel of the window.
 struct Placement {
   // The anchors are fractions of the parent's rectangle from its bottom-left corner; apart
   // they stretch the object with the parent, together they pin a point of it.
@@ -45,13 +45,24 @@ struct Placement {
   int align = -1;           // the text's alignment on this shape (Widget::Align), -1: the widget's
 };
 
+// The class of a screen the placements are chosen by: taller than wide or not, and compact (a
+// phone: the shorter side under 600 dp) or not.
+struct ScreenShape {
+  bool portrait = false;
+  bool compact = false;
+};
+
 // An interface object: its placement for each screen shape, how the interface pass draws it,
 // and what the layout worked out for the current screen.
 struct Widget {
   Placement landscape;
   std::optional<Placement> portrait;  // a taller-than-wide screen; the landscape one otherwise
-  Style style = Style::None;          // how it is drawn: its row of styleTable()
-  float textSize = 18.0f;             // reference pixels
+  // A phone's screen (compact), held either way up: the scene file's "compact" keys over the
+  // landscape and over the portrait placement; the placement of its shape otherwise.
+  std::optional<Placement> compact;
+  std::optional<Placement> compactPortrait;
+  Style style = Style::None;  // how it is drawn: its row of styleTable()
+  float textSize = 18.0f;     // dp
   enum class Align { Left, Center, Right } align = Align::Left;
   bool markup = false;  // the label's text is the small markup of the text stack
   bool blocks = true;   // a press on it stops here rather than reaching the models behind
@@ -67,20 +78,22 @@ struct Widget {
   // ---- worked out by layoutInterface ----
   Rect rect;  // where it is drawn, after animation
   Rect clip;  // what of it shows (scroll views clip their content)
+  Rect hit;   // where a press reaches it: its rectangle grown to a finger's size where smaller
   bool laidOut = false;
   bool laidOutBefore = false;  // by the layout before: a panel shown again starts at its top
   float opacity = 1.0f;
-  float scale = 1.0f;          // screen pixels per reference pixel
+  float scale = 1.0f;          // screen pixels per dp
   float contentHeight = 0.0f;  // scroll views: the height of what they hold, pixels
   float scrollOffset = 0.0f;   // scroll views: how far the content is scrolled up, pixels
   float scrollRoom = 0.0f;     // scroll views: how far it can scroll
   int order = 0;               // drawing order, back to front
 
-  const Placement& placement(bool portraitScreen) const {
-    return portraitScreen && portrait ? *portrait : landscape;
+  const Placement& placement(ScreenShape shape) const {
+    if (shape.compact && compact) return shape.portrait ? *compactPortrait : *compact;
+    return shape.portrait && portrait ? *portrait : landscape;
   }
-  Align alignFor(bool portraitScreen) const {
-    const int a = placement(portraitScreen).align;
+  Align alignFor(ScreenShape shape) const {
+    const int a = placement(shape).align;
     return a < 0 ? align : static_cast<Align>(a);
   }
 };

@@ -78,6 +78,11 @@ class World {
   // use it.
   glm::vec2 screenSize() const { return screen_; }
   void setScreenSize(glm::vec2 pixels) { screen_ = pixels; }
+  // Screen pixels per density-independent pixel (a CSS pixel on the page, a logical pixel of
+  // the window): the interface's unit, so that its text and targets keep their size on dense
+  // screens.
+  float pixelRatio() const { return ratio_; }
+  void setPixelRatio(float ratio) { ratio_ = ratio > 0.0f && ratio < 64.0f ? ratio : 1.0f; }
 
   // ---- frames ----
   Input& input() { return input_; }
@@ -206,6 +211,7 @@ class World {
   std::vector<DelayedCall> dueScratch_;
   Ref<Object> dragTarget_;
   glm::vec2 screen_{1280.0f, 720.0f};
+  float ratio_ = 1.0f;
 
   // The frame steps' lists and the main camera (asked for by every label in every frame) are
   // kept while the tree has not changed in a way that could change them: objects made, shown,

@@ -18,12 +18,12 @@ engine::Ref<engine::Object> refTo(engine::Object* o) {
   return o ? engine::Ref<engine::Object>(o->shared_from_this()) : engine::Ref<engine::Object>();
 }
 
-bool portraitScreen(const engine::World& world) {
-  return world.screenSize().y > world.screenSize().x;
+engine::ScreenShape portraitScreen(const engine::World& world) {
+  return engine::screenShape(world);
 }
 
 // The scroll view a control scrolls with, if any.
-engine::Object* scrollViewOf(const engine::Object& o, bool portrait) {
+engine::Object* scrollViewOf(const engine::Object& o, engine::ScreenShape portrait) {
   for (engine::Object* a = o.parent(); a; a = a->parent()) {
     if (a->widget && a->widget->placement(portrait).scroll) return a;
   }
@@ -56,7 +56,7 @@ bool viewReachable(const engine::World& world, const engine::Object& view) {
 std::vector<engine::Object*> reachable(const engine::World& world) {
   std::vector<engine::Object*> out;
   const glm::vec2 screen = world.screenSize();
-  const bool portrait = portraitScreen(world);
+  const engine::ScreenShape portrait = portraitScreen(world);
   for (engine::Object* o : engine::interfaceObjects(world)) {
     const engine::Widget& w = *o->widget;
     if (!o->button || w.opacity < 0.05f) continue;
@@ -77,7 +77,7 @@ std::vector<engine::Object*> reachable(const engine::World& world) {
 
 // Scrolls the view a control lies in until the whole control shows in its window (its top,
 // when it is taller than the window).
-void scrollIntoView(const engine::Object& o, bool portrait) {
+void scrollIntoView(const engine::Object& o, engine::ScreenShape portrait) {
   engine::Object* view = scrollViewOf(o, portrait);
   if (!view) return;
   const engine::Rect& window = view->widget->clip;

@@ -341,7 +341,7 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
 }
 
 void InterfacePass::drawNameLabels(const engine::World& world) {
-  const float s = std::min(world.screenSize().x, world.screenSize().y) / 720.0f;
+  const float s = engine::interfaceScale(world);
   std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
     if (!o.active()) return;
     if (o.widget) return;  // interface objects are drawn by the layout pass
@@ -357,7 +357,7 @@ void InterfacePass::drawNameLabels(const engine::World& world) {
 }
 
 void InterfacePass::draw(const engine::World& world, const State& state) {
-  portrait_ = world.screenSize().y > world.screenSize().x;
+  portrait_ = engine::screenShape(world);
   drawNameLabels(world);
   for (engine::Object* o : engine::interfaceObjects(world)) {
     const engine::Rect& clip = o->widget->clip;
@@ -365,7 +365,7 @@ void InterfacePass::draw(const engine::World& world, const State& state) {
     drawWidget(*o, state);
   }
   if (!state.notice.empty() && state.noticeOpacity > 0.0f) {
-    const float s = std::min(world.screenSize().x, world.screenSize().y) / 720.0f;
+    const float s = engine::interfaceScale(world);
     const text::Block& b =
         block(state.notice, false, 1e4f, 18.0f * s, text::Face::Bold, text::Align::Left);
     const float w = b.width + 40.0f * s, h = 52.0f * s;
@@ -379,7 +379,7 @@ void InterfacePass::draw(const engine::World& world, const State& state) {
 
 void InterfacePass::drawBanner(const engine::World& world) {
   const glm::vec2 screen = world.screenSize();
-  const float s = std::min(screen.x, screen.y) / 720.0f;
+  const float s = engine::interfaceScale(world);
   const float w = std::min(screen.x, 468.0f * s), h = 40.0f * s;
   const RectF r{(screen.x - w) * 0.5f, 0.0f, w, h};
   r_.panel(r, 8.0f * s, hex(0x141B3A, 0.92f), kGlassBorder, s, 0.0f);

@@ -59,7 +59,7 @@ class InterfacePass {
 
   render::Renderer& r_;
   const text::FontSet& fonts_;
-  bool portrait_ = false;
+  engine::ScreenShape portrait_;
   FactsSizes contentFacts_;
   const FactsSizes* facts_ = nullptr;
   struct Key {

@@ -238,8 +238,47 @@ const Kind kKinds[] = {
       "/Canvas/Sheet/Picture at its centre"},
      // Off fits the portrait screen; Free and Hidden were there before the sheet opened over
      // them; the reading panel, drawn first, holds the input over nothing.
-     {": /Canvas/Off: at 720x1280",
-      ": /Canvas/Free:", ": /Canvas/Hidden:", ": /Canvas/OpenSheet:"}},
+     {": /Canvas/Off: at 720x1280", ": /Canvas/Free: at 1280x720", ": /Canvas/Free: at 720x1280",
+      ": /Canvas/Hidden: at 1280x720", ": /Canvas/Hidden: at 720x1280",
+      ": /Canvas/OpenSheet: at 1280x720", ": /Canvas/OpenSheet: at 720x1280"}},
+    // On a phone a body text under 16 dp, two controls too close for a finger each, two drawn
+    // over each other and a child standing out of its panel are caught; a caption at 14 dp and a
+    // lone slim control whose touch area grows past what it draws are sound, and a desktop is not
+    // held to the phone's sizes.
+    {"a text or a control too small on a phone, a child out of its panel",
+     R"({"objects": [
+        {"name": "Open", "behaviours": [{"class": "Settings", "slots": {
+            "settingPanel": "/Canvas/List", "settingButton": "/Canvas/Roomy"}}]},
+        {"name": "Canvas", "children": [
+          {"name": "List", "ui": {"anchor": "center", "size": [300, 0], "fit": true,
+                                  "stack": "vertical", "spacing": 2, "padding": 12, "style": "panel"},
+           "children": [
+             {"name": "Small", "text": "Small print", "ui": {"style": "body", "textSize": 12, "fit": true}},
+             {"name": "Caption", "text": "A caption", "ui": {"style": "caption", "textSize": 14, "fit": true}},
+             {"name": "Tight1", "text": "One", "button": ["/Open:Settings.RateUs"],
+              "ui": {"size": [0, 30], "style": "row", "textSize": 16}},
+             {"name": "Tight2", "text": "Two", "button": ["/Open:Settings.share"],
+              "ui": {"size": [0, 30], "style": "row", "textSize": 16}}]},
+          {"name": "Roomy", "text": "Roomy", "button": ["/Open:Settings.SettingButton"],
+           "ui": {"anchor": "bottom-left", "size": [100, 30], "offset": [8, 16], "style": "button"}},
+          {"name": "Lower", "text": "Lower", "button": ["/Open:Settings.RateUs"],
+           "ui": {"anchor": "bottom-right", "size": [100, 40], "offset": [-60, 16], "style": "button"}},
+          {"name": "Upper", "text": "Upper", "button": ["/Open:Settings.share"],
+           "ui": {"anchor": "bottom-right", "size": [100, 40], "offset": [-16, 16], "style": "button"}},
+          {"name": "Row", "ui": {"anchor": "top", "size": [200, 60], "offset": [0, -20],
+                                 "stack": "horizontal", "style": "panel"},
+           "children": [
+             {"name": "First", "ui": {"size": [150, 40], "style": "tile"}},
+             {"name": "Second", "ui": {"size": [150, 40], "style": "tile"}}]}
+        ]}]})",
+     {": /Canvas/List/Small: at 390x844@3 at the start: text at 12 dp, under 16 dp",
+      ": /Canvas/List/Small: at 844x390@3 at the start: text at 12 dp, under 16 dp",
+      ": /Canvas/List/Tight1: at 360x640@3 at the start: touch area under 48 dp square",
+      ": /Canvas/List/Tight2: at 932x430@3 at the start: touch area under 48 dp square",
+      ": /Canvas/Row/Second: at 430x932@3 at the start: (",
+      ": /Canvas/Upper: at 390x844@3 at the start: draws over /Canvas/Lower ("},
+     {": /Canvas/List/Caption:", ": /Canvas/Roomy:", ": /Canvas/List/Small: at 1280x720",
+      ": /Canvas/List/Tight1: at 720x1280", ": /Canvas/Row/First:"}},
 };
 
 class CheckFinds : public ::testing::TestWithParam<Kind> {};

@@ -192,4 +192,45 @@ TEST(MainMenuContent, NothingOverlapsAndTheExploreCardHoldsItsTilesOnEveryScreen
   }
 }
 
+// On phones either way up (at a pixel ratio of 3) the menu's own pieces stand clear of each
+// other too; the explore card lies on the screen as a sheet that scrolls its tiles, each as wide
+// as the card allows and inside it across.
+TEST(MainMenuContent, OnAPhoneTheMenuStandsClearAndTheExploreCardScrollsItsTiles) {
+  for (const auto* screen : {"1080 1920", "1920 1080", "1170 2532", "2532 1170", "1290 2796"}) {
+    SCOPED_TRACE(screen);
+    const auto r = drive(std::string("screen ") + screen +
+                         " 3\nstart MainMenuFinal\nwait 1\nlayout\n"
+                         "click /Canvas/exploreMainButton\nwait 1\nlayout\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.printed("layout").size(), 2u);
+    const auto menuRects = rectsOf(r.printed("layout")[0]);
+    for (auto a = menuRects.begin(); a != menuRects.end(); ++a) {
+      for (auto b = std::next(a); b != menuRects.end(); ++b) {
+        EXPECT_FALSE(a->second.meets(b->second)) << a->first << " meets " << b->first;
+      }
+    }
+    float w = 0, h = 0;
+    std::sscanf(screen, "%f %f", &w, &h);
+    const Json& layout = r.printed("layout")[1];
+    const auto explore = rectsOf(layout);
+    ASSERT_TRUE(explore.count("/Canvas/explorePanel"));
+    const Rect card = explore.at("/Canvas/explorePanel");
+    EXPECT_TRUE((Rect{0, 0, w, h}.holds(card)));
+    bool scrolls = false;
+    for (const auto& o : layout["layout"]) {
+      if (o["path"] == "/Canvas/explorePanel") scrolls = o.contains("scroll");
+    }
+    int tiles = 0;
+    for (const auto& [path, rect] : explore) {
+      if (path.rfind("/Canvas/explorePanel/", 0) != 0) continue;
+      EXPECT_GE(rect.x, card.x) << path;
+      EXPECT_LE(rect.x + rect.w, card.x + card.w) << path;
+      // What the card cannot show at once it scrolls to.
+      EXPECT_TRUE(scrolls || card.holds(rect)) << path << " leaves the card";
+      ++tiles;
+    }
+    EXPECT_GE(tiles, 6);
+  }
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
-// Every shown control can be pressed at either screen shape: on the screen, and not under
-// another widget that takes the press. Each scene is laid out at 1280x720 and 720x1280 as the
-// driver lays it out, in the state it starts in and in the state each control shown there leads
-// to when pressed once; a second later, when the panels have finished sliding in; and with a
-// house card showing over it.
+// Every shown control can be pressed at every screen shape: on the screen, and not under
+// another widget that takes the press. Each scene is laid out at 1280x720 and 720x1280 and at
+// the phones' shapes either way up (at a pixel ratio of 3) as the driver lays it out, in the
+// state it starts in and in the state each control shown there leads to when pressed once; a
+// second later, when the panels have finished sliding in; and with a house card showing over
+// it. On a phone, texts must be large enough to read, controls large enough for a finger, and
+// what a panel holds inside it.
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -18,10 +21,40 @@ namespace orrery::check {
 namespace {
 
 struct Shape {
-  int width, height;
+  int width, height;  // dp
+  int ratio;          // pixels per dp
   const char* name;
+  bool phone() const { return ratio > 1; }
 };
-constexpr Shape kShapes[] = {{1280, 720, "1280x720"}, {720, 1280, "720x1280"}};
+constexpr Shape kShapes[] = {{1280, 720, 1, "1280x720"}, {720, 1280, 1, "720x1280"},
+                             {360, 640, 3, "360x640@3"}, {640, 360, 3, "640x360@3"},
+                             {390, 844, 3, "390x844@3"}, {844, 390, 3, "844x390@3"},
+                             {430, 932, 3, "430x932@3"}, {932, 430, 3, "932x430@3"}};
+
+constexpr float kBodyDp = 16.0f;       // the least size of a text to read
+constexpr float kSecondaryDp = 14.0f;  // of a caption, a label, a hint
+
+bool secondary(engine::Style s) {
+  using engine::Style;
+  return s == Style::Caption || s == Style::Label || s == Style::Hint || s == Style::Figure;
+}
+
+// The nearest panel around an object, and whether it scrolls or a scroll view lies between.
+const engine::Object* panelOf(const engine::Object& o, engine::ScreenShape shape, bool& scrolls) {
+  scrolls = false;
+  for (const engine::Object* a = o.parent(); a; a = a->parent()) {
+    if (!a->widget) continue;
+    if (a->widget->placement(shape).scroll) scrolls = true;
+    if (engine::styleInfo(a->widget->style).surface == engine::Surface::Panel) return a;
+  }
+  return nullptr;
+}
+
+std::string dp(float v) {
+  std::ostringstream s;
+  s << std::round(v * 10.0f) / 10.0f << " dp";
+  return s.str();
+}
 
 constexpr float kSlop = 1.0f;    // pixels a rectangle may stand over the edge by rounding
 constexpr int kSettle = 60;      // frames for the panels' animations to finish
@@ -42,9 +75,27 @@ std::string rectText(const engine::Rect& r) {
 }
 
 // The scroll view a control scrolls with, if any.
-const engine::Object* scrollViewOf(const engine::Object& o, bool portrait) {
+const engine::Object* scrollViewOf(const engine::Object& o, engine::ScreenShape portrait) {
   for (const engine::Object* a = o.parent(); a; a = a->parent()) {
     if (a->widget && a->widget->placement(portrait).scroll) return a;
+  }
+  return nullptr;
+}
+
+// Whether an object is a modal card shown at the front, or lies on one: what stands behind it
+// is reached once it closes.
+bool inModal(const engine::World& world, const engine::Object& o) {
+  const engine::Object* modal = engine::frontModal(world);
+  for (const engine::Object* a = &o; a; a = a->parent()) {
+    if (a == modal || (a->widget && engine::isModal(*a->widget))) return true;
+  }
+  return false;
+}
+
+// The modal card an object lies on, or nullptr.
+const engine::Object* modalOf(const engine::Object& o) {
+  for (const engine::Object* a = &o; a; a = a->parent()) {
+    if (a->widget && engine::isModal(*a->widget)) return a;
   }
   return nullptr;
 }
@@ -145,7 +196,8 @@ class LayoutCheck {
   }
 
   bool start(const Scene& s, const Shape& shape) {
-    return run("screen " + std::to_string(shape.width) + " " + std::to_string(shape.height)) &&
+    return run("screen " + std::to_string(shape.width * shape.ratio) + " " +
+               std::to_string(shape.height * shape.ratio) + " " + std::to_string(shape.ratio)) &&
            run("start " + s.name) && run("frame " + std::to_string(kSettle));
   }
 
@@ -179,8 +231,14 @@ class LayoutCheck {
   void inspect(const Scene& s, const Shape& shape, const std::string& state,
                const std::set<std::string>* before, std::vector<Covered>* covered) {
     engine::World& world = driver_->world();
-    const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
-    const bool portrait = shape.height > shape.width;
+    const float ratio = static_cast<float>(shape.ratio);
+    const float w = static_cast<float>(shape.width) * ratio;
+    const float h = static_cast<float>(shape.height) * ratio;
+    const engine::ScreenShape portrait = engine::screenShape(world);
+    if (shape.phone()) {
+      phone(s, shape, state);
+      overlaps(s, shape, state, before);
+    }
     for (engine::Object* o : engine::interfaceObjects(world)) {
       const engine::Widget& widget = *o->widget;
       if (!o->button || !o->shown() || widget.opacity < 0.5f) continue;
@@ -199,15 +257,118 @@ class LayoutCheck {
         continue;
       }
       const engine::Object* cover = coverOf(world, *o);
-      if (!cover) continue;
+      if (!cover) {
+        // What was there before a press was judged where it first showed.
+        const bool judged = before && before->count(o->path());
+        if (shape.phone() && !judged && (!view || within(view->widget->clip, r)))
+          touchArea(s, *o, shape, state);
+        continue;
+      }
       const std::string what = std::string("at ") + shape.name + " " + state + ": is under " +
                                cover->path() + " at its centre";
       if (covered) {
         covered->push_back({o->path(), cover->path(), what});
-      } else if (!before->count(o->path()) && !engine::isModal(*cover->widget)) {
+      } else if (!before->count(o->path()) && !inModal(world, *cover)) {
         report(s, *o, shape, "under", state + ": is under " + cover->path() + " at its centre");
       }
     }
+  }
+
+  static bool within(const engine::Rect& outer, const engine::Rect& r) {
+    return r.x >= outer.x - kSlop && r.right() <= outer.right() + kSlop && r.y >= outer.y - kSlop &&
+           r.top() <= outer.top() + kSlop;
+  }
+
+  // On a phone: every shown text large enough to read, and what a panel holds inside it (across
+  // only, in a scroll view, whose content runs on below its window).
+  void phone(const Scene& s, const Shape& shape, const std::string& state) {
+    engine::World& world = driver_->world();
+    const engine::ScreenShape screen = engine::screenShape(world);
+    const float ratio = world.pixelRatio();
+    for (engine::Object* o : engine::interfaceObjects(world)) {
+      const engine::Widget& widget = *o->widget;
+      if (!o->shown() || widget.opacity < 0.5f || widget.clip.empty()) continue;
+      if (o->label && !o->label->text.empty()) {
+        const float size = widget.textSize * widget.scale / ratio;
+        const float least = secondary(widget.style) ? kSecondaryDp : kBodyDp;
+        if (size < least - 0.01f) {
+          report(s, *o, shape, "text", state + ": text at " + dp(size) + ", under " + dp(least));
+        }
+      }
+      bool scrolls = false;
+      const engine::Object* panel = panelOf(*o, screen, scrolls);
+      if (!panel || panel->widget->rect.empty()) continue;
+      const engine::Rect p = panel->widget->rect, r = widget.rect;
+      const bool across = r.x >= p.x - kSlop && r.right() <= p.right() + kSlop;
+      const bool down = scrolls || (r.y >= p.y - kSlop && r.top() <= p.top() + kSlop);
+      if (!across || !down) {
+        report(s, *o, shape, "outside",
+               state + ": " + rectText(r) + " lies outside its panel " + panel->path() + " " +
+                   rectText(p));
+      }
+    }
+  }
+
+  // On a phone two controls of one layer (on one modal card, or on none) never draw over each
+  // other where they show.
+  void overlaps(const Scene& s, const Shape& shape, const std::string& state,
+                const std::set<std::string>* before) {
+    const engine::World& world = driver_->world();
+    std::vector<const engine::Object*> shown;
+    for (const engine::Object* o : engine::interfaceObjects(world)) {
+      if (o->button && o->shown() && o->widget->opacity >= 0.5f && !o->widget->clip.empty())
+        shown.push_back(o);
+    }
+    const auto related = [](const engine::Object* a, const engine::Object* b) {
+      for (const engine::Object* x = b->parent(); x; x = x->parent()) {
+        if (x == a) return true;
+      }
+      return false;
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const engine::Object* a = shown[i];
+        const engine::Object* b = shown[j];
+        if (related(a, b) || related(b, a) || modalOf(*a) != modalOf(*b)) continue;
+        // What was there before a press was judged where it first showed.
+        if (before && before->count(a->path()) && before->count(b->path())) continue;
+        const engine::Rect both = a->widget->clip.intersect(b->widget->clip);
+        if (both.w <= kSlop || both.h <= kSlop) continue;
+        report(s, *b, shape, "overlap", state + ": draws over " + a->path() + " " + rectText(both));
+      }
+    }
+  }
+
+  // A control's touch area: the square of kTouchDp around its middle (moved onto the screen and
+  // into its scroll view's window) must all land on it.
+  void touchArea(const Scene& s, const engine::Object& o, const Shape& shape,
+                 const std::string& state) {
+    const engine::World& world = driver_->world();
+    const engine::Widget& widget = o.widget.value();
+    const float side = engine::kTouchDp * widget.scale;
+    const engine::Rect r = widget.rect;
+    const engine::Rect room = widget.hit;
+    const float x =
+        std::clamp(r.x + (r.w - side) * 0.5f, room.x, std::max(room.x, room.right() - side));
+    const float y =
+        std::clamp(r.y + (r.h - side) * 0.5f, room.y, std::max(room.y, room.top() - side));
+    float across = 0.0f, down = 0.0f;  // how much of the square is the control's, dp
+    constexpr int kSteps = 8;
+    int missed = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+      for (int j = 0; j <= kSteps; ++j) {
+        const glm::vec2 at(x + 0.5f + (side - 1.0f) * static_cast<float>(i) / kSteps,
+                           y + 0.5f + (side - 1.0f) * static_cast<float>(j) / kSteps);
+        if (engine::interfaceHit(world, at) != &o) ++missed;
+      }
+    }
+    if (!missed) return;
+    across = std::min(side, room.w) / widget.scale;
+    down = std::min(side, room.h) / widget.scale;
+    report(s, o, shape, "touch",
+           state + ": touch area under " + dp(engine::kTouchDp) + " square (" + dp(across) + " x " +
+               dp(down) + " of room, " + std::to_string(missed) + " of " +
+               std::to_string((kSteps + 1) * (kSteps + 1)) + " points reach something else)");
   }
 
   Findings& out_;

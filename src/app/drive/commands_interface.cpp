@@ -16,7 +16,8 @@ Json rect(const engine::Rect& r) {
 }
 
 // `layout` → {"layout":[{"path","rect":[x,y,w,h],"clip":[...],"style","control","opacity"}]}:
-// every shown interface object, back to front.
+// every shown interface object, back to front; a control's touch area ("hit") and a text's
+// size in pixels ("textSize") too.
 void layout(Driver& d, const Args& a) {
   a.expect(0, 0);
   d.layout();
@@ -30,6 +31,8 @@ void layout(Driver& d, const Args& a) {
            {"control", o->button.has_value()},
            {"opacity", w.opacity}};
     if (w.scrollRoom > 0.0f) e["scroll"] = Json::array({w.scrollOffset, w.scrollRoom});
+    if (o->button) e["hit"] = rect(w.hit);
+    if (o->label && !o->label->text.empty()) e["textSize"] = w.textSize * w.scale;
     list.push_back(std::move(e));
   }
   d.print(Json{{"layout", std::move(list)}});
@@ -40,7 +43,7 @@ void scroll(Driver& d, const Args& a) {
   a.expect(2, 2);
   engine::Object& o = d.object(a.words[1]);
   const float px = a.number(2, "PIXELS");
-  if (!o.widget || !o.widget->placement(d.screenHeight > d.screenWidth).scroll) {
+  if (!o.widget || !o.widget->placement(engine::screenShape(d.world())).scroll) {
     throw DriveError("scroll: \"" + a.words[1] + "\" is not a scroll view");
   }
   d.layout();

@@ -106,12 +106,19 @@ void touch(Driver& d, const Args& a) {
 }
 
 void screen(Driver& d, const Args& a) {
-  a.expect(2, 2);
+  a.expect(2, 3);
   const int w = a.count(1, "W");
   const int h = a.count(2, "H");
   if (w == 0 || h == 0) throw DriveError("screen: W and H must be at least 1 pixel");
+  float ratio = 1.0f;
+  if (a.size() > 3) {
+    ratio = a.number(3, "RATIO");
+    if (!(ratio >= 0.25f && ratio <= 8.0f))
+      throw DriveError("screen: RATIO must be from 0.25 to 8 pixels per dp");
+  }
   d.screenWidth = w;
   d.screenHeight = h;
+  d.pixelRatio = ratio;
 }
 
 void camera(Driver& d, const Args& a) {
@@ -190,7 +197,7 @@ const RegisterCommands commands{
     {"drag", "drag CLASS DX DY [N]", &drag},
     {"press-at", "press-at X Y [N] [DX DY]", &pressAt},
     {"touch", "touch I PHASE X Y DX DY", &touch},
-    {"screen", "screen W H", &screen},
+    {"screen", "screen W H [RATIO]", &screen},
     {"camera", "camera · camera ortho SIZE · camera perspective FOV · camera at X Y Z", &camera},
     {"place", "place REF X Y Z [QX QY QZ QW]", &place},
     {"transform", "transform REF", &transform},

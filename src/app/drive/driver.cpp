@@ -148,9 +148,11 @@ void Driver::newRun(const engine::SceneDesc& scene) {
     const glm::ivec2 size = host_->screenSize();
     screenWidth = size.x;
     screenHeight = size.y;
+    pixelRatio = host_->pixelRatio();
   }
   world_->setScreenSize(
       glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
+  world_->setPixelRatio(pixelRatio);
   world_->replaceScene(scene);
   if (host_) host_->sceneReady(*world_);
   layout();
@@ -166,6 +168,7 @@ void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& 
   w.input().touches = std::move(pendingTouches);
   pendingTouches.clear();
   w.setScreenSize(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
+  w.setPixelRatio(pixelRatio);
   w.beginFrame(frameDt);
   if (action) action(w);
   w.endFrame();
@@ -177,6 +180,7 @@ void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& 
     const glm::ivec2 size = host_->screenSize();
     screenWidth = size.x;
     screenHeight = size.y;
+    pixelRatio = host_->pixelRatio();
   }
 }
 

@@ -56,6 +56,8 @@ class Host {
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
   // The screen size the window has now.
   virtual glm::ivec2 screenSize() const = 0;
+  // Its pixels per logical (CSS) pixel: the interface's unit.
+  virtual float pixelRatio() const { return 1.0f; }
   // One image of every screenshot taken so far.
   virtual bool contactSheet(const std::string& path, std::string& error) = 0;
   // What the window measured since the last call: frames shown and their times.
@@ -115,6 +117,7 @@ class Driver : public engine::Observer {
   float dt = 0.0166667f;
   int screenWidth = 1280;
   int screenHeight = 720;
+  float pixelRatio = 1.0f;
   platform::RecordingAdPrimary adPrimary{log_};
   platform::RecordingAdSecondary adSecondary{log_};
   // Touches for the next frame a command runs.

@@ -364,6 +364,11 @@ glm::ivec2 HostCore::screenSize() const {
   return {std::max(1, size.x), std::max(1, size.y)};
 }
 
+float HostCore::pixelRatio() const {
+  const float ratio = screen_.pixelRatio();
+  return std::isfinite(ratio) && ratio > 0.0f ? ratio : 1.0f;
+}
+
 bool HostCore::contactSheet(const std::string& path, std::string& error) {
   return writeContactSheet(path, shots_, 4, 480, error);
 }

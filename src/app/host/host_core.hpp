@@ -121,6 +121,7 @@ class HostCore : public drive::Host {
   void present(engine::World& world) override;
   bool screenshot(const std::string& path, std::string& error) override;
   glm::ivec2 screenSize() const override;
+  float pixelRatio() const override;
   bool contactSheet(const std::string& path, std::string& error) override;
   drive::Json timing() override;
   drive::Json houseCard() override;

@@ -15,6 +15,7 @@ void HostCore::push(const HostEvent& e) {
       if (driver_) {
         driver_->screenWidth = std::max(1, e.size.x);
         driver_->screenHeight = std::max(1, e.size.y);
+        driver_->pixelRatio = pixelRatio();
       }
       exposed_ = true;
       break;

@@ -22,6 +22,9 @@ class NativeScreen {
   virtual ~NativeScreen() = default;
   // The drawable's size now, in pixels.
   virtual glm::ivec2 drawableSize() const = 0;
+  // Drawable pixels per logical pixel of the window (per CSS pixel of the page): the
+  // interface's unit, so that its text and targets keep their size on a dense screen.
+  virtual float pixelRatio() const { return 1.0f; }
   // The native events since the last frame, given to the core (HostCore::push). A host whose
   // events arrive on their own (the page's callbacks) pushes them as they come.
   virtual void poll(HostCore&) {}

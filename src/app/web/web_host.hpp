@@ -53,6 +53,9 @@ class WebHost : public NativeScreen {
 
   // ---- NativeScreen ----
   glm::ivec2 drawableSize() const override { return drawable_; }
+  float pixelRatio() const override {
+    return css_.x > 0.0 ? static_cast<float>(drawable_.x / css_.x) : 1.0f;
+  }
   void configure(engine::Platform& platform) override;
   // The page measures its frames itself (Module.frameTimes()); the driver's `timing` says so.
   std::optional<drive::Json> timing() override {

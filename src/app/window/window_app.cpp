@@ -225,6 +225,12 @@ class WindowHost : public NativeScreen {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
   }
+  float pixelRatio() const override {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    return ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+  }
   void configure(engine::Platform& p) override {
     p.audio = audio_.get();
     p.app = application_.get();

@@ -1,0 +1,162 @@
+// The interface's unit is a density-independent pixel: the same placement takes the same room in
+// dp on a desktop at a ratio of 1 and on a phone at 3; a phone (shorter side under 600 dp) takes
+// its compact placement, over that of its shape; what would stick out on a phone is held inside;
+// and a small control is reached over a finger's square around it, the nearest one winning.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/layout.hpp"
+#include "engine/object.hpp"
+#include "engine/observer.hpp"
+#include "engine/platform.hpp"
+#include "engine/scene_file.hpp"
+#include "engine/world.hpp"
+
+namespace {
+
+const char* kScene = R"({"objects": [{"name": "Canvas", "children": [
+  {"name": "Panel", "ui": {"anchor": "bottom-left", "pivot": [0, 0], "size": [200, 100],
+     "offset": [20, 20], "style": "panel",
+     "portrait": {"size": [300, 100], "offset": [10, 30]},
+     "compact": {"size": [100, 100], "landscape": {"size": [120, 100]}}}},
+  {"name": "Wide", "ui": {"anchor": "top", "pivot": [0.5, 1], "size": [600, 50],
+     "offset": [0, -10], "style": "panel"}},
+  {"name": "Small", "text": "S", "button": [],
+   "ui": {"anchor": "center", "size": [30, 30], "offset": [-100, 0], "style": "round"}},
+  {"name": "Left", "text": "L", "button": [],
+   "ui": {"anchor": "center", "size": [30, 30], "offset": [60, 0], "style": "round"}},
+  {"name": "Right", "text": "R", "button": [],
+   "ui": {"anchor": "center", "size": [30, 30], "offset": [94, 0], "style": "round"}}
+]}]})";
+
+struct Screen {
+  engine::Platform platform;
+  engine::Observer observer;
+  engine::World world{platform, observer, nullptr};
+  engine::RoughMeasure measure;
+
+  Screen(float w, float h, float ratio) {
+    world.replaceScene(*engine::parseScene(kScene, "units.json", "units", {}));
+    world.setScreenSize({w, h});
+    world.setPixelRatio(ratio);
+    engine::layoutInterface(world, measure);
+  }
+  const engine::Widget& widget(const std::string& path) {
+    const engine::Object* o = world.findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o->widget;
+  }
+  const engine::Object* hit(glm::vec2 dpFromCentre, float ratio) {
+    const glm::vec2 s = world.screenSize();
+    return engine::interfaceHit(world, s * 0.5f + dpFromCentre * ratio);
+  }
+};
+
+struct Case {
+  const char* screen;
+  float w, h, ratio;
+  bool compact;
+  float panelDp;   // the panel's width in dp
+  float offsetDp;  // its offset from the left, dp
+  float scale;     // how much larger than its dp, on a screen far from 720 dp
+};
+
+TEST(LayoutUnits, EachScreenTakesItsPlacementInDp) {
+  const Case cases[] = {
+      {"a desktop window", 1280, 720, 1, false, 200, 20, 1},
+      {"an upright desktop window", 720, 1280, 1, false, 300, 10, 1},
+      {"a dense desktop screen", 2560, 1440, 2, false, 200, 20, 1},
+      {"a big monitor, a little larger", 1920, 1080, 1, false, 200, 20, 1.25f},
+      {"a small window, a little smaller", 800, 600, 1, false, 200, 20, 600.0f / 720.0f},
+      {"an upright phone: compact over portrait", 1170, 2532, 3, true, 100, 10, 1},
+      {"a phone held sideways: compact over landscape", 2532, 1170, 3, true, 120, 20, 1},
+      {"a small phone at a ratio of 2", 720, 1280, 2, true, 100, 10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    Screen s(c.w, c.h, c.ratio);
+    EXPECT_EQ(engine::screenShape(s.world).compact, c.compact);
+    EXPECT_FLOAT_EQ(engine::interfaceScale(s.world), c.ratio * c.scale);
+    const engine::Widget& panel = s.widget("/Canvas/Panel");
+    EXPECT_NEAR(panel.rect.w / c.ratio, c.panelDp * c.scale, 0.01f);
+    EXPECT_NEAR(panel.rect.x / c.ratio, c.offsetDp * c.scale, 0.01f);
+    EXPECT_FLOAT_EQ(panel.scale, c.ratio * c.scale);
+  }
+}
+
+TEST(LayoutUnits, OnAPhoneWhatIsWiderThanTheScreenIsHeldInsideItsMargins) {
+  Screen phone(1170, 2532, 3);  // 390x844 dp
+  const engine::Rect r = phone.widget("/Canvas/Wide").rect;
+  EXPECT_NEAR(r.x, engine::kCompactMarginDp * 3, 0.01f);
+  EXPECT_NEAR(r.right(), 1170 - engine::kCompactMarginDp * 3, 0.01f);
+  EXPECT_NEAR(r.top(), 2532 - 10 * 3, 0.01f);  // where it fits, it stays
+  Screen desktop(1280, 720, 1);                // a desktop lets it stand as placed
+  EXPECT_FLOAT_EQ(desktop.widget("/Canvas/Wide").rect.w, 600);
+}
+
+TEST(LayoutUnits, ASmallControlIsReachedOverAFingersSquareTheNearestWinning) {
+  for (float ratio : {1.0f, 3.0f}) {
+    SCOPED_TRACE(ratio);
+    Screen s(1280 * ratio, 720 * ratio, ratio);
+    const engine::Widget& small = s.widget("/Canvas/Small");
+    EXPECT_NEAR(small.hit.w, engine::kTouchDp * ratio, 0.01f);
+    EXPECT_NEAR(small.hit.h, engine::kTouchDp * ratio, 0.01f);
+    const engine::Object* smallObj = s.world.findPath("/Canvas/Small");
+    const engine::Object* left = s.world.findPath("/Canvas/Left");
+    const engine::Object* right = s.world.findPath("/Canvas/Right");
+    struct Press {
+      glm::vec2 at;  // dp from the screen's centre
+      const engine::Object* lands;
+    };
+    const Press presses[] = {
+        {{-100, 0}, smallObj},                           // on what it draws
+        {{-100, 22}, smallObj},                          // outside it, within its square
+        {{-122, -22}, smallObj}, {{-100, 25}, nullptr},  // past the square: the models
+        {{76, 0}, left},                                 // in the gap between two, the nearer
+        {{78, 0}, right},        {{77.5f, 18}, right},   // above the gap, too
+        {{75.5f, 18}, left},
+    };
+    for (const Press& p : presses) {
+      EXPECT_EQ(s.hit(p.at, ratio), p.lands) << p.at.x << ", " << p.at.y;
+    }
+  }
+}
+
+TEST(LayoutUnits, ATextsAlignmentCarriesFromItsShapeToAPhoneUnlessTheCompactKeysSayOtherwise) {
+  const std::string scene = R"({"objects": [{"name": "T", "text": "t", "ui": {"align": "left",
+      "portrait": {"align": "center"}, "compact": {"landscape": {"align": "right"}}}}]})";
+  using A = engine::Widget::Align;
+  const struct {
+    float w, h, ratio;
+    A align;
+  } cases[] = {{1280, 720, 1, A::Left},
+               {720, 1280, 1, A::Center},
+               {1170, 2532, 3, A::Center},
+               {2532, 1170, 3, A::Right}};
+  for (const auto& c : cases) {
+    engine::Platform platform;
+    engine::Observer observer;
+    engine::World world{platform, observer, nullptr};
+    world.replaceScene(*engine::parseScene(scene, "units.json", "units", {}));
+    world.setScreenSize({c.w, c.h});
+    world.setPixelRatio(c.ratio);
+    const engine::Widget& w = *world.findPath("/T")->widget;
+    EXPECT_EQ(w.alignFor(engine::screenShape(world)), c.align) << c.w << "x" << c.h;
+  }
+}
+
+TEST(LayoutUnits, ACompactPlacementsKeysAreCheckedWhereTheyStand) {
+  const std::string scene = R"({"objects": [{"name": "P", "ui": {"compact": {"landscape":
+      {"size": [1, 1], "colour": 1}}}}]})";
+  try {
+    engine::parseScene(scene, "units.json", "units", {});
+    FAIL() << "an unknown key loaded";
+  } catch (const engine::SceneFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("/ui/compact/landscape/colour: unknown key"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
