@@ -42,6 +42,7 @@ add_library(orrery_text STATIC ${TEXT_SOURCES})
 target_include_directories(orrery_text PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(orrery_text SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 add_dependencies(orrery_text orrery_fonts)
+target_link_libraries(orrery_text PUBLIC orrery_json)
 
 # A look at laid-out text: renders a block from the atlas into a PNG, for a person to judge
 # (built with the rest so that it keeps up with the library).
