@@ -115,13 +115,14 @@ void sweepTemporaries(const std::filesystem::path& file) {
 
 SettingsFile::SettingsFile(std::filesystem::path file, Warn warn)
     : file_(std::move(file)), warn_(std::move(warn)) {
-  sweepTemporaries(writeTarget(file_));
+  if (!file_.empty()) sweepTemporaries(writeTarget(file_));
   reload();
 }
 
 void SettingsFile::reload() {
   values_.clear();
   others_ = nlohmann::json::object();
+  if (file_.empty()) return;  // not kept between runs
   const auto read = readWhole(file_);
   if (!read) {  // no file yet: a first launch
     warnedRead_ = false;
@@ -190,6 +191,7 @@ void SettingsFile::setInt(const std::string& key, int value) {
 
 // Returns 0, or the errno of the step that failed (taken before the clean-up can change it).
 int SettingsFile::write() {
+  if (file_.empty()) return 0;
   nlohmann::json j = others_;
   for (const auto& [k, v] : values_) j[k] = v;
   // A key that is not UTF-8 (none of the app's own) is written with U+FFFD rather than throw.

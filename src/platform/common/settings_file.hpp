@@ -20,7 +20,7 @@ namespace platform {
 // rather than overwritten. Values that are not integers are ignored and written back as they
 // were; a symbolic link is written through to its target; temporary files of writes cut short
 // are swept at the next start. When the folder cannot be written, values live on in memory for
-// the run, with one warning.
+// the run, with one warning; an empty path keeps them for the run without a word.
 class SettingsFile : public engine::SettingsStore {
  public:
   using Warn = std::function<void(const std::string&)>;
