@@ -1,5 +1,7 @@
 #include "engine/content_path.hpp"
 
+#include <string>
+
 namespace engine {
 
 bool staysInside(std::string_view name) {
@@ -10,6 +12,30 @@ bool staysInside(std::string_view name) {
     if (part == ".." || part.has_root_name()) return false;
   }
   return true;
+}
+
+std::filesystem::path findImageFile(const std::filesystem::path& folder, std::string_view name) {
+  if (folder.empty() || !staysInside(name)) return {};
+  for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+    auto file = folder / (std::string(name) + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return {};
+}
+
+bool plainFileName(std::string_view name) {
+  return staysInside(name) && name.find('/') == std::string_view::npos && name != ".";
+}
+
+std::filesystem::path findTrack(const std::filesystem::path& folder, std::string_view name) {
+  if (folder.empty() || !plainFileName(name)) return {};
+  for (const char* ext : kTrackExtensions) {
+    auto file = folder / (std::string(name) + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return {};
 }
 
 std::filesystem::path inside(const std::filesystem::path& folder, std::string_view name) {

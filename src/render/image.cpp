@@ -42,15 +42,9 @@ bool readImage(const std::filesystem::path& file, Image& out, std::string& error
 }
 
 std::filesystem::path findImage(const std::filesystem::path& folder, const std::string& name) {
-  if (name.empty() || folder.empty()) return {};
   // A name from content is read inside its folder only: "../../elsewhere/secret" finds nothing.
-  if (!engine::staysInside(name)) return {};
-  for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-    std::filesystem::path p = folder / (name + ext);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
-  }
-  return {};
+  // `orrery check` finds pictures by the same rule.
+  return engine::findImageFile(folder, name);
 }
 
 namespace {
