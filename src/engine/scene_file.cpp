@@ -925,9 +925,11 @@ const TemplateFiles& SceneLibrary::templates() {
 }
 
 bool SceneLibrary::has(std::string_view name) const {
+  // Whatever stands at the name is the scene's: one that is no file (a pipe, a folder) is
+  // refused by the read with a line saying so, not taken for a missing scene.
   std::error_code ec;
-  return validSceneName(name) &&
-         std::filesystem::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"), ec);
+  return validSceneName(name) && std::filesystem::exists(std::filesystem::symlink_status(
+                                     dir_ / "scenes" / (std::string(name) + ".json"), ec));
 }
 
 std::vector<std::string> SceneLibrary::sceneNames() const {

@@ -49,6 +49,13 @@ std::optional<Read> readWhole(const std::filesystem::path& file) {
   if (!in.open(file, engine::file_cap::kSettings, r.error)) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::nullopt;
+    // A file too large to be one of ours is still a file, kept aside as a broken one is.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      r.device = static_cast<std::uint64_t>(st.st_dev);
+      r.inode = static_cast<std::uint64_t>(st.st_ino);
+      r.regular = true;
+    }
     return r;  // a folder, a device, a pipe: nothing a setting was written to
   }
   r.device = in.device();
