@@ -48,7 +48,8 @@ std::optional<Read> readWhole(const std::filesystem::path& file) {
   engine::InputFile in;
   if (!in.open(file, engine::file_cap::kSettings, r.error)) {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::nullopt;
+    // Nothing there, or a link to a file not made yet: a first launch.
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
     // A file too large to be one of ours is still a file, kept aside as a broken one is.
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -92,10 +93,15 @@ bool keepAside(const std::filesystem::path& file, std::string& kept) {
 // The file a write replaces: the target of a symbolic link (followed as far as it leads), so that
 // a settings file kept elsewhere and linked here stays where it is.
 std::filesystem::path writeTarget(const std::filesystem::path& file) {
+  std::filesystem::path target = file;
   std::error_code ec;
-  if (!std::filesystem::is_symlink(file, ec)) return file;
-  const auto target = std::filesystem::weakly_canonical(file, ec);
-  return ec ? file : target;
+  // As many links as the system itself follows; a loop of links is left to fail the write.
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+    const auto next = std::filesystem::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
 }
 
 // Removes what writes of this file cut short left behind (FILE.tmp-XXXXXX, made 0600 by us),
