@@ -18,8 +18,10 @@ std::filesystem::path findImageFile(const std::filesystem::path& folder, std::st
   if (folder.empty() || !staysInside(name)) return {};
   for (const char* ext : {".png", ".jpg", ".jpeg"}) {
     auto file = folder / (std::string(name) + ext);
+    // Whatever stands there is the one named: one that is no file (a pipe) is refused by its
+    // reader with a line saying so, rather than passed over for the next kind.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return file;
   }
   return {};
 }
@@ -32,8 +34,10 @@ std::filesystem::path findTrack(const std::filesystem::path& folder, std::string
   if (folder.empty() || !plainFileName(name)) return {};
   for (const char* ext : kTrackExtensions) {
     auto file = folder / (std::string(name) + ext);
+    // Whatever stands there is the one named: one that is no file (a pipe) is refused by its
+    // reader with a line saying so, rather than passed over for the next kind.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return file;
   }
   return {};
 }
