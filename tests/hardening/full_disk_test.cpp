@@ -17,6 +17,7 @@
 
 #include "engine/file_io.hpp"
 #include "platform/common/settings_file.hpp"
+#include "render/decoder.hpp"
 #include "render/disk_cache.hpp"
 #include "render/image.hpp"
 #include "support/drive.hpp"
@@ -140,6 +141,36 @@ TEST(FullDisk, EveryWriterSaysSoAndLeavesNoHalfFileWhereItIsRead) {
     return o;
   });
   EXPECT_TRUE(names(dir.path()).empty());
+}
+
+// A map whose decoded levels the cache cannot keep still comes; the cache's fault is said once,
+// whether the write was the decode's own or one the worker made later.
+TEST(FullDisk, AMapStillComesWhenTheCacheCannotKeepItAndThatIsSaidOnce) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(render::writePng(dir.file("earth.png"), noise(64), error)) << error;
+  const std::string cache = dir.file("cache/maps/earth-0.tex");
+  const Outcome o = withoutRoom([&] {
+    const auto r = render::Decoder::decode(dir.file("earth.png"), 0, true, true, cache);
+    if (!r.error.empty() || r.levels.empty()) return Outcome{true, "no map: " + r.error};
+    Outcome out{false, r.cacheFault};
+    render::Decoder worker(false);
+    for (int i = 0; i < 2; ++i) {
+      worker.write(cache, r.levels, 64, 64);
+      while (worker.work()) {
+      }
+      out.said += "|" + worker.writeFault();
+    }
+    return out;
+  });
+  // What the decode said, then what the worker said after each of its two writes.
+  std::vector<std::string> said;
+  std::istringstream parts(o.said + "|");
+  for (std::string part; std::getline(parts, part, '|');) said.push_back(part);
+  ASSERT_EQ(said.size(), 3u) << o.said;
+  EXPECT_EQ(said[0], cache + ".part: cannot write (File too large)");
+  EXPECT_EQ(said[1], cache + ".part: cannot write (File too large)");
+  EXPECT_EQ(said[2], "") << "a full disk is said once";
 }
 
 TEST(FullDisk, ADeviceThatIsFullFailsTheWriteToo) {
