@@ -42,6 +42,13 @@ add_library(orrery_text STATIC ${TEXT_SOURCES})
 target_include_directories(orrery_text PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(orrery_text SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 add_dependencies(orrery_text orrery_fonts)
+# The fonts are read as every file from outside is (engine/file_io.hpp): the web build has that
+# reader in its engine library.
+if(TARGET orrery_json)
+  target_link_libraries(orrery_text PUBLIC orrery_json)
+else()
+  target_link_libraries(orrery_text PUBLIC orrery_engine)
+endif()
 
 # A look at laid-out text: renders a block from the atlas into a PNG, for a person to judge
 # (built with the rest so that it keeps up with the library).

@@ -58,6 +58,10 @@ function(orrery_fuzz_targets)
     add_executable(orrery_fuzz_${name} ${source})
     target_link_libraries(orrery_fuzz_${name} PRIVATE orrery_drive ${ORRERY_BEHAVIOURS}
       orrery_headless orrery_measure orrery_text orrery_engine)
+    if(TARGET orrery_render)
+      # The cache file's reader.
+      target_link_libraries(orrery_fuzz_${name} PRIVATE orrery_render)
+    endif()
     target_link_options(orrery_fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_compile_definitions(orrery_fuzz_${name} PRIVATE
       ORRERY_CONTENT_DIR="${ORRERY_CONTENT_DIR}" ORRERY_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")

@@ -31,6 +31,14 @@ if(TARGET orrery_render_tests)
   endif()
 endif()
 
+# The hardening tests read maps and cache files as the renderer does, with no GL.
+if(TARGET orrery_hardening_tests)
+  target_link_libraries(orrery_hardening_tests PRIVATE orrery_render)
+  if(ORRERY_TEXT_STANDIN)
+    target_link_libraries(orrery_hardening_tests PRIVATE orrery_text_standin)
+  endif()
+endif()
+
 # The frame benchmarks (bench/bench_render.cpp) draw into a hidden SDL window.
 if(TARGET orrery_bench)
   target_link_libraries(orrery_bench PRIVATE orrery_render SDL2::SDL2)

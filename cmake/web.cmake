@@ -81,6 +81,7 @@ add_executable(orrery_node src/app/main.cpp src/app/check.cpp ${WEB_CHECK_SOURCE
 target_link_libraries(orrery_node PRIVATE orrery_drive ${ORRERY_BEHAVIOURS} orrery_headless
   orrery_measure orrery_text orrery_paths orrery_engine)
 target_compile_definitions(orrery_node PRIVATE ORRERY_VERSION="${PROJECT_VERSION}")
+target_include_directories(orrery_node SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 target_link_options(orrery_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=1)
 

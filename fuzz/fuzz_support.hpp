@@ -3,7 +3,9 @@
 // What the fuzz targets share: the shipped content and assets, and a stream that swallows
 // what the app prints, so that the fuzzer's own output stays readable.
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +23,9 @@ inline std::filesystem::path assets() {
   return ORRERY_ASSET_DIR;
 }
 
-// A settings file in a folder of its own, in memory where there is a tmpfs (each settings
-// write flushes the file to its disk), removed at exit.
-inline std::filesystem::path settingsFile() {
+// A file named `name` in a folder of the target's own, in memory where there is a tmpfs (each
+// settings write flushes the file to its disk), removed at exit.
+inline std::filesystem::path scratchFile(const std::string& name) {
   struct Folder {
     Folder() {
       std::error_code ec;
@@ -41,7 +43,24 @@ inline std::filesystem::path settingsFile() {
     std::filesystem::path path;
   };
   static const Folder folder;
-  return folder.path / "settings.json";
+  return folder.path / name;
+}
+
+inline std::filesystem::path settingsFile() {
+  return scratchFile("settings.json");
+}
+
+// Writes the fuzzer's bytes to `file` whole.
+inline void writeInput(const std::filesystem::path& file, const std::uint8_t* data,
+                       std::size_t size) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) std::abort();
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
 }
 
 inline std::ostream& quiet() {

@@ -53,14 +53,23 @@ std::string objectPath(const engine::SceneDesc& scene, std::size_t index) {
 int checkMain(int argc, char** argv, const std::filesystem::path& defaultContent) {
   std::filesystem::path content = defaultContent;
   std::filesystem::path assets = drive::defaultAssets();
+  bool assetsNamed = false;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     if ((a == "--content" || a == "--assets") && i + 1 < argc) {
       (a == "--content" ? content : assets) = argv[++i];
+      assetsNamed = assetsNamed || a == "--assets";
     } else {
       std::cerr << "usage: orrery check [--content DIR] [--assets DIR]\n";
       return 2;
     }
+  }
+  // A folder named and not there is a misspelling, not a build that made no assets yet: checking
+  // nothing of it would pass for a sound one.
+  std::error_code ec;
+  if (assetsNamed && !std::filesystem::is_directory(assets, ec)) {
+    std::cerr << "orrery check: --assets " << assets.string() << ": no such folder\n";
+    return 2;
   }
   engine::SceneLibrary library(content);
   const auto names = library.sceneNames();

@@ -1,8 +1,9 @@
 #include "engine/json_file.hpp"
 
+#include "engine/file_io.hpp"
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -150,23 +151,19 @@ json parseJson(std::string_view text, const std::string& file) {
 }
 
 std::string readJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  char buf[1 << 16];
-  while (in && text.size() <= kMaxJsonFileBytes) {
-    in.read(buf, sizeof buf);
-    text.append(buf, static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  }
+  std::string text, error;
+  if (!readJsonFile(file, text, error)) return {};
   return text;
 }
 
 bool readJsonFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (!std::ifstream(file, std::ios::binary) || std::filesystem::is_directory(file, ec)) {
-    error = oneLine(file.string() + ": cannot be read");
+  if (!readFile(file, kMaxJsonFileBytes, text, error)) {
+    // Too large is said at the document's root, as a parse would say it.
+    const std::string large = file.string() + ": " + tooLarge(kMaxJsonFileBytes);
+    if (error == large) error = file.string() + ": /: " + tooLarge(kMaxJsonFileBytes);
+    error = oneLine(error);
     return false;
   }
-  text = readJsonFile(file);
   return true;
 }
 

@@ -34,10 +34,10 @@ std::string pointerPart(std::string_view key);
 // kMaxJsonFileBytes is refused unread.
 nlohmann::json parseJson(std::string_view text, const std::string& file);
 
-// The text of a file, read no further than a little past kMaxJsonFileBytes (so that a huge
-// file is refused by parseJson without being held whole); "" for a file that cannot be read.
+// The text of a regular file of at most kMaxJsonFileBytes; "" for a file that cannot be read.
 std::string readJsonFile(const std::filesystem::path& file);
-// The same, false with "FILE: cannot be read" where it cannot be opened.
+// The same, false with "FILE: WHAT" where it cannot be read: missing, a pipe, a folder, a device
+// or too large (see engine/file_io.hpp).
 bool readJsonFile(const std::filesystem::path& file, std::string& text, std::string& error);
 
 // A JSON pointer short enough for a one-line message: a long place keeps its first and last

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/binding.hpp"
+#include "engine/content_path.hpp"
+#include "engine/file_io.hpp"
 #include "engine/json_file.hpp"
 
 namespace engine {
@@ -127,6 +127,7 @@ class Parser {
     if (const auto read = sharedRead_.find(name); read != sharedRead_.end()) return &read->second;
     const auto it = shared_.find(name);
     if (it == shared_.end()) return nullptr;
+    if (!it->second.error.empty()) throw JsonFileError(it->second.error);
     return &sharedRead_.emplace(name, parseJson(it->second.text, it->second.file)).first->second;
   }
 
@@ -530,33 +531,31 @@ class Parser {
   // A text of the content's texts folder, by a relative path that stays inside it.
   std::string textFile(const json& j, const std::string& place) const {
     const std::string rel = text(j, place);
-    const std::filesystem::path p(rel);
-    bool inside = !rel.empty() && p.is_relative();
-    for (const auto& part : p) inside = inside && part != "..";
-    if (!inside)
+    if (!staysInside(rel))
       fail(place, "a text file is a path inside the texts folder, such as \"Scene/panel.md\"");
     if (texts_.empty()) fail(place, "texts are not available here");
-    std::ifstream in(texts_ / p, std::ios::binary);
-    if (!in) fail(place, "no text file " + inQuotes(rel) + " in " + texts_.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const auto p = texts_ / rel;
+    std::error_code ec;
+    if (!std::filesystem::exists(p, ec))
+      fail(place, "no text file " + inQuotes(rel) + " in " + texts_.string());
+    std::string read, error;
+    if (!readFile(p, file_cap::kText, read, error)) fail(place, error);
+    return read;
   }
 
   // A text the build makes among its assets. The assets are not the content: where they are
   // missing (a content check without a build) the scene still loads, with a note in its place.
   std::string assetText(const json& j, const std::string& place) const {
     const std::string rel = text(j, place);
-    const std::filesystem::path p(rel);
-    bool inside = !rel.empty() && p.is_relative();
-    for (const auto& part : p) inside = inside && part != "..";
-    if (!inside)
+    if (!staysInside(rel))
       fail(place, "an asset text is a path inside the assets folder, such as \"credits.md\"");
-    std::ifstream in(assets_ / p, std::ios::binary);
-    if (assets_.empty() || !in) return "The credits are made when the app is built.";
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const auto p = assets_ / rel;
+    std::error_code ec;
+    if (assets_.empty() || !std::filesystem::exists(p, ec))
+      return "The credits are made when the app is built.";
+    std::string read, error;
+    if (!readFile(p, file_cap::kText, read, error)) fail(place, error);
+    return read;
   }
 
   glm::vec2 pair(const json& j, const std::string& place) const {
@@ -943,16 +942,20 @@ const TemplateFiles& SceneLibrary::templates() {
          it.increment(ec)) {
       const auto& p = it->path();
       if (p.extension() != ".json") continue;
-      (*templates_)[p.stem().string()] = TemplateFile{p.string(), readJsonFile(p)};
+      TemplateFile t{p.string(), {}, {}};
+      readJsonFile(p, t.text, t.error);
+      (*templates_)[p.stem().string()] = std::move(t);
     }
   }
   return *templates_;
 }
 
 bool SceneLibrary::has(std::string_view name) const {
+  // Whatever stands at the name is the scene's: one that is no file (a pipe, a folder) is
+  // refused by the read with a line saying so, not taken for a missing scene.
   std::error_code ec;
-  return validSceneName(name) &&
-         std::filesystem::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"), ec);
+  return validSceneName(name) && std::filesystem::exists(std::filesystem::symlink_status(
+                                     dir_ / "scenes" / (std::string(name) + ".json"), ec));
 }
 
 std::vector<std::string> SceneLibrary::sceneNames() const {
@@ -970,8 +973,10 @@ std::shared_ptr<const SceneDesc> SceneLibrary::load(std::string_view name) {
   if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
   if (!has(name)) throw SceneFileError("no scene named " + inQuotes(name) + " in " + dir_.string());
   const auto file = dir_ / "scenes" / (std::string(name) + ".json");
-  std::shared_ptr<const SceneDesc> scene = parseScene(
-      readJsonFile(file), file.string(), std::string(name), templates(), dir_ / "texts", assets_);
+  std::string text, error;
+  if (!readJsonFile(file, text, error)) throw SceneFileError(error);
+  std::shared_ptr<const SceneDesc> scene =
+      parseScene(text, file.string(), std::string(name), templates(), dir_ / "texts", assets_);
   cache_.emplace(std::string(name), scene);
   return scene;
 }

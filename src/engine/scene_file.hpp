@@ -32,6 +32,7 @@ class SceneFileError : public std::runtime_error {
 struct TemplateFile {
   std::string file;
   std::string text;
+  std::string error;  // why the file could not be read, said where a scene uses it
 };
 using TemplateFiles = std::map<std::string, TemplateFile, std::less<>>;
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/file_io.hpp"
 
 namespace interface {
 
@@ -11,8 +12,9 @@ void FactsSizes::load(const std::string& factsFolder) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(factsFolder, ec)) {
     if (e.path().extension() != ".json") continue;
-    std::ifstream in(e.path());
-    const auto j = nlohmann::json::parse(in, nullptr, false);
+    std::string text, error;
+    if (!engine::readFile(e.path(), engine::file_cap::kJson, text, error)) continue;
+    const auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("bodies") || !j["bodies"].is_object())
       continue;
     for (const auto& [key, body] : j["bodies"].items()) {

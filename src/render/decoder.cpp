@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -56,7 +57,8 @@ Decoder::Result Decoder::decode(const std::filesystem::path& file, int width, bo
   } else {
     r.levels.push_back(std::move(image));
   }
-  if (!cache.empty()) DiskCache::write(cache, r.levels, r.sourceWidth, r.sourceHeight);
+  if (!cache.empty())
+    DiskCache::write(cache, r.levels, r.sourceWidth, r.sourceHeight, &r.cacheFault);
   return r;
 }
 
@@ -105,7 +107,7 @@ void Decoder::forget(const std::string& key) {
 
 Decoder::Result Decoder::wait(const std::string& key) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (!asked_.count(key)) return Result{{}, 0, 0, "not asked for"};
+  if (!asked_.count(key)) return Result{{}, 0, 0, "not asked for", {}};
   // While the worker decodes it, this thread decodes what else is queued (the one waited for
   // first, when no thread has begun it) rather than wait idle.
   while (!finished_.count(key)) {
@@ -163,11 +165,25 @@ bool Decoder::work() {
   if (!writes_.empty()) {
     Write w = std::move(writes_.front());
     writes_.pop_front();
-    lock.unlock();
-    DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight);
+    writeUnlocked(w, lock);
     return true;
   }
   return false;
+}
+
+void Decoder::writeUnlocked(const Write& w, std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  std::string error;
+  const bool wrote = DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight, &error);
+  lock.lock();
+  if (!wrote && !writeFaultSaid_ && writeFault_.empty()) writeFault_ = error;
+}
+
+std::string Decoder::writeFault() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (writeFault_.empty()) return {};
+  writeFaultSaid_ = true;
+  return std::exchange(writeFault_, {});
 }
 
 void Decoder::run() {
@@ -186,9 +202,7 @@ void Decoder::run() {
     if (!finished_.empty() || jobs_.empty()) {
       Write w = std::move(writes_.front());
       writes_.pop_front();
-      lock.unlock();
-      DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight);
-      lock.lock();
+      writeUnlocked(w, lock);
       continue;
     }
     lock.unlock();

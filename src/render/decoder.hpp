@@ -31,7 +31,8 @@ class Decoder {
   struct Result {
     std::vector<Image> levels;  // level 0, halved until at most the width asked, then mipmaps
     int sourceWidth = 0, sourceHeight = 0;
-    std::string error;  // empty when the file was read
+    std::string error;       // empty when the file was read
+    std::string cacheFault;  // why the disk cache could not keep it, when it could not
   };
   // Asks for `file` under `key`, at most `width` texels across (0: as it is); `srgb` averages
   // the mipmaps' colour in linear light; without `mipmaps` only level 0. Read from `cache`
@@ -49,6 +50,9 @@ class Decoder {
   // Writes a texture's levels to the disk cache, when the worker has time.
   void write(std::filesystem::path cache, std::vector<Image> levels, int sourceWidth,
              int sourceHeight);
+  // Why a write to the disk cache the worker made failed, the first time one did; empty
+  // otherwise and ever after, so that a full disk is said once.
+  std::string writeFault();
   // Without a worker: does one piece of the queued work; false when there was none.
   bool work();
   bool threaded() const { return worker_.joinable(); }
@@ -74,6 +78,8 @@ class Decoder {
   void run();
   // Under the lock: a decode done, kept to be taken unless it was forgotten meanwhile.
   void finish(const Job& job, Result r);
+  // Writes `w` with the lock released; a failure is kept for writeFault().
+  void writeUnlocked(const Write& w, std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
@@ -88,6 +94,8 @@ class Decoder {
   std::map<std::string, Asked, std::less<>> asked_;
   std::uint64_t serial_ = 0;
   bool stopping_ = false;
+  std::string writeFault_;
+  bool writeFaultSaid_ = false;
   std::thread worker_;
 };
 

@@ -1,11 +1,17 @@
 #include "render/disk_cache.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+
+#include "engine/file_io.hpp"
 
 namespace render {
 
@@ -22,16 +28,32 @@ struct Header {
 };
 
 // The header, when the file is one of ours at this version with a level count it may hold.
-bool readHeader(std::istream& in, Header& h) {
-  return in.read(reinterpret_cast<char*>(&h), sizeof h) &&
-         std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.version == kVersion &&
-         h.levels > 0 && h.levels <= 16;
+bool readHeader(engine::InputFile& in, Header& h) {
+  return in.readAll(&h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+         h.version == kVersion && h.levels > 0 && h.levels <= 16;
 }
 
-// A level's width and height, when they are sizes a cache file may hold.
-bool readLevelSize(std::istream& in, std::array<std::int32_t, 2>& size) {
-  return in.read(reinterpret_cast<char*>(size.data()), sizeof(std::int32_t) * 2) && size[0] > 0 &&
-         size[1] > 0 && size[0] <= 16384 && size[1] <= 16384;
+using LevelSize = std::array<std::int32_t, 2>;
+
+// Every level's size, each checked against what the file holds before anything is made of it:
+// a header that claims a 16384² level in a file of a few bytes is refused unallocated. The
+// file must end where its last level does; `in` is left at the first level's size.
+bool readLayout(engine::InputFile& in, Header& h, std::vector<LevelSize>& sizes) {
+  if (!readHeader(in, h)) return false;
+  const std::uint64_t start = in.position();
+  sizes.assign(h.levels, LevelSize{});
+  std::uint64_t at = start;
+  for (LevelSize& size : sizes) {
+    if (!in.readAll(size.data(), sizeof(std::int32_t) * 2)) return false;
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > 16384 || size[1] > 16384) return false;
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(size[0]) * static_cast<std::uint64_t>(size[1]) * 4;
+    at += sizeof(std::int32_t) * 2;
+    if (at > in.size() || bytes > in.size() - at) return false;
+    at += bytes;
+    if (!in.seek(at)) return false;
+  }
+  return at == in.size() && in.seek(start);
 }
 
 // Used now: the last to be pruned.
@@ -69,9 +91,8 @@ std::uint64_t fileStamp(const std::filesystem::path& file) {
 }
 
 std::uint64_t fileHash(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return 0;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes, error;
+  if (!engine::readFile(file, engine::file_cap::kJson, bytes, error)) return 0;
   return hashBytes(bytes);
 }
 
@@ -90,21 +111,21 @@ std::filesystem::path DiskCache::file(std::string_view kind, std::string_view na
 
 bool DiskCache::read(const std::filesystem::path& file, std::vector<Image>& levels,
                      int& sourceWidth, int& sourceHeight) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  engine::InputFile in;
+  std::string error;
+  if (!in.open(file, engine::file_cap::kCache, error)) return false;
   Header h{};
-  if (!readHeader(in, h)) return false;
-  std::vector<Image> out(h.levels);
-  for (Image& level : out) {
-    std::array<std::int32_t, 2> size{};
-    if (!readLevelSize(in, size)) return false;
-    level.width = size[0];
-    level.height = size[1];
-    level.rgba.resize(static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]) * 4);
-    if (!in.read(reinterpret_cast<char*>(level.rgba.data()),
-                 static_cast<std::streamsize>(level.rgba.size()))) {
-      return false;
-    }
+  std::vector<LevelSize> sizes;
+  if (!readLayout(in, h, sizes)) return false;
+  std::vector<Image> out(sizes.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    Image& level = out[i];
+    if (!in.seek(in.position() + sizeof(std::int32_t) * 2)) return false;
+    level.width = sizes[i][0];
+    level.height = sizes[i][1];
+    level.rgba.resize(static_cast<std::size_t>(level.width) *
+                      static_cast<std::size_t>(level.height) * 4);
+    if (!in.readAll(level.rgba.data(), level.rgba.size())) return false;
   }
   levels = std::move(out);
   sourceWidth = h.sourceWidth;
@@ -116,35 +137,24 @@ bool DiskCache::read(const std::filesystem::path& file, std::vector<Image>& leve
 bool DiskCache::readRows(const std::filesystem::path& file, int& sourceWidth, int& sourceHeight,
                          const std::function<void(int, int, int)>& level,
                          const std::function<void(int, int, int, const std::uint8_t*)>& rows) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  Header h{};
-  if (!readHeader(in, h)) return false;
+  engine::InputFile in;
+  std::string error;
+  if (!in.open(file, engine::file_cap::kCache, error)) return false;
   // Every level's size, and its bytes all there, before any is handed over.
-  std::vector<std::array<std::int32_t, 2>> sizes(h.levels);
-  const auto start = in.tellg();
-  for (auto& size : sizes) {
-    if (!readLevelSize(in, size)) return false;
-    in.seekg(static_cast<std::streamoff>(size[0]) * size[1] * 4, std::ios::cur);
-  }
-  std::error_code ec;
-  const auto length = std::filesystem::file_size(file, ec);
-  if (ec || !in || static_cast<std::uintmax_t>(in.tellg()) != length) return false;
-  in.seekg(start);
+  Header h{};
+  std::vector<LevelSize> sizes;
+  if (!readLayout(in, h, sizes)) return false;
   // About a quarter of a megabyte at a time.
   std::vector<std::uint8_t> chunk;
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const int w = sizes[i][0], h2 = sizes[i][1];
-    in.seekg(sizeof(std::int32_t) * 2, std::ios::cur);
+    if (!in.seek(in.position() + sizeof(std::int32_t) * 2)) return false;
     level(static_cast<int>(i), w, h2);
     const int step = std::max(1, (256 << 10) / (w * 4));
     for (int row = 0; row < h2; row += step) {
       const int n = std::min(step, h2 - row);
       chunk.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(n) * 4);
-      if (!in.read(reinterpret_cast<char*>(chunk.data()),
-                   static_cast<std::streamsize>(chunk.size()))) {
-        return false;
-      }
+      if (!in.readAll(chunk.data(), chunk.size())) return false;
       rows(static_cast<int>(i), row, n, chunk.data());
     }
   }
@@ -155,37 +165,39 @@ bool DiskCache::readRows(const std::filesystem::path& file, int& sourceWidth, in
 }
 
 bool DiskCache::write(const std::filesystem::path& file, const std::vector<Image>& levels,
-                      int sourceWidth, int sourceHeight) {
+                      int sourceWidth, int sourceHeight, std::string* error) {
   if (levels.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::filesystem::path part = file;
   part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    Header h{};
-    std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.version = kVersion;
-    h.sourceWidth = sourceWidth;
-    h.sourceHeight = sourceHeight;
-    h.levels = static_cast<std::uint32_t>(levels.size());
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    for (const Image& level : levels) {
-      const std::int32_t size[2] = {level.width, level.height};
-      out.write(reinterpret_cast<const char*>(size), sizeof size);
-      out.write(reinterpret_cast<const char*>(level.rgba.data()),
-                static_cast<std::streamsize>(level.rgba.size()));
-    }
-    if (!out) {
-      out.close();
-      std::filesystem::remove(part, ec);
-      return false;
-    }
+  auto fail = [&](int fd) {
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    std::filesystem::remove(part, ec);
+    if (error) *error = part.string() + ": cannot write (" + std::strerror(e) + ")";
+    return false;
+  };
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(-1);
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.version = kVersion;
+  h.sourceWidth = sourceWidth;
+  h.sourceHeight = sourceHeight;
+  h.levels = static_cast<std::uint32_t>(levels.size());
+  if (!engine::writeAll(fd, &h, sizeof h)) return fail(fd);
+  for (const Image& level : levels) {
+    const std::int32_t size[2] = {level.width, level.height};
+    if (!engine::writeAll(fd, size, sizeof size) ||
+        !engine::writeAll(fd, level.rgba.data(), level.rgba.size()))
+      return fail(fd);
   }
-  std::filesystem::rename(part, file, ec);
-  if (ec) std::filesystem::remove(part, ec);
-  return !ec;
+  // Flushed before the rename, so that after a crash the name holds the whole file or nothing.
+  if (::fsync(fd) != 0) return fail(fd);
+  if (::close(fd) != 0) return fail(-1);
+  if (::rename(part.c_str(), file.c_str()) != 0) return fail(-1);
+  return true;
 }
 
 void DiskCache::prune(std::uintmax_t budget) const {
@@ -200,7 +212,15 @@ void DiskCache::prune(std::uintmax_t budget) const {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(folder_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".tex") continue;
+    if (!it->is_regular_file(ec)) continue;
+    // What a write cut short left (a crash, a kill): no reader takes it, so it goes once it is
+    // plainly no write still under way.
+    if (it->path().extension() == ".part") {
+      const auto age = std::filesystem::file_time_type::clock::now() - it->last_write_time(ec);
+      if (!ec && age > std::chrono::hours(1)) std::filesystem::remove(it->path(), ec);
+      continue;
+    }
+    if (it->path().extension() != ".tex") continue;
     const auto size = it->file_size(ec);
     const auto time = it->last_write_time(ec);
     if (ec) continue;

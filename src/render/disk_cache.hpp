@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,10 +44,11 @@ class DiskCache {
       const std::filesystem::path& file, int& sourceWidth, int& sourceHeight,
       const std::function<void(int level, int width, int height)>& level,
       const std::function<void(int level, int row, int rows, const std::uint8_t* rgba)>& rows);
-  // Written under another name and renamed, so a reader never sees half a file; false when the
-  // folder cannot be written.
+  // Written under another name, flushed and renamed, so a reader never sees half a file; false
+  // (with `error` "FILE: cannot write (WHY)" where asked) when any step fails, a full disk
+  // included, and then nothing is left behind.
   static bool write(const std::filesystem::path& file, const std::vector<Image>& levels,
-                    int sourceWidth, int sourceHeight);
+                    int sourceWidth, int sourceHeight, std::string* error = nullptr);
   // Removes the least recently written files while the folder holds more than `budget` bytes.
   void prune(std::uintmax_t budget) const;
 

@@ -15,21 +15,16 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/content_path.hpp"
+#include "engine/file_io.hpp"
 
 namespace render {
 
 bool readImage(const std::filesystem::path& file, Image& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  if (bytes.empty() || bytes.size() > 0x7FFFFFFF) {
-    error = file.string() + ": empty or too large";
+  std::vector<std::uint8_t> bytes;
+  if (!engine::readFile(file, engine::file_cap::kImage, bytes, error)) return false;
+  if (bytes.empty()) {
+    error = file.string() + ": is empty";
     return false;
   }
   int w = 0, h = 0, channels = 0;
@@ -47,13 +42,9 @@ bool readImage(const std::filesystem::path& file, Image& out, std::string& error
 }
 
 std::filesystem::path findImage(const std::filesystem::path& folder, const std::string& name) {
-  if (name.empty() || folder.empty()) return {};
-  for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-    std::filesystem::path p = folder / (name + ext);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p;
-  }
-  return {};
+  // A name from content is read inside its folder only: "../../elsewhere/secret" finds nothing.
+  // `orrery check` finds pictures by the same rule.
+  return engine::findImageFile(folder, name);
 }
 
 namespace {
@@ -129,9 +120,18 @@ void shrinkToFit(Image& image, int maxWidth, int maxHeight, bool srgb) {
   }
 }
 
-bool writePng(const std::filesystem::path& file, const Image& image) {
-  return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4) != 0;
+bool writePng(const std::filesystem::path& file, const Image& image, std::string& error) {
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
+    error = file.string() + ": cannot encode the picture";
+    return false;
+  }
+  return engine::writeFile(file, png, error);
 }
 
 }  // namespace render

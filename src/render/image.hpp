@@ -22,7 +22,8 @@ struct Image {
 
 // Reads a PNG or JPEG; false with `error` ("FILE: what") when it cannot.
 bool readImage(const std::filesystem::path& file, Image& out, std::string& error);
-// The first of NAME.png, NAME.jpg in `folder` that exists, or an empty path.
+// The first of NAME.png, NAME.jpg in `folder` that exists, or an empty path; empty too for a
+// name that would leave the folder (see engine/content_path.hpp).
 std::filesystem::path findImage(const std::filesystem::path& folder, const std::string& name);
 // The image at half its width and height (at least 1), each texel the mean of the 2x2 it
 // covers: with `srgb` the colour is averaged in linear light, as a GPU mipmaps an sRGB texture,
@@ -32,6 +33,7 @@ Image halve(const Image& image, bool srgb);
 std::vector<Image> mipChain(Image image, bool srgb);
 // Halves the image until it fits.
 void shrinkToFit(Image& image, int maxWidth, int maxHeight, bool srgb = false);
-bool writePng(const std::filesystem::path& file, const Image& image);
+// Writes a PNG, checked to the end; false with `error` ("FILE: what") when it cannot.
+bool writePng(const std::filesystem::path& file, const Image& image, std::string& error);
 
 }  // namespace render

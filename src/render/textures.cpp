@@ -133,6 +133,7 @@ const Texture* TextureCache::upload(const std::string& key, TextureKind kind, De
   const std::string name = key.substr(4, key.size() - 4 - (kind == TextureKind::Data ? 5 : 0));
   const auto it = textures_.find(key);
   Texture* have = it == textures_.end() ? nullptr : &it->second;
+  warnCache(r.cacheFault);
   if (!r.error.empty() || r.levels.empty()) {
     if (!have) {
       missing_.insert(name);
@@ -205,7 +206,16 @@ const Texture* TextureCache::fileSoon(const std::string& name, TextureKind kind,
   return t;
 }
 
+// A cache that cannot be written (a full disk) costs a decode at the next start, nothing now:
+// said once a run.
+void TextureCache::warnCache(const std::string& fault) {
+  if (fault.empty() || warnedCache_) return;
+  warnedCache_ = true;
+  warn_(fault + "; maps are decoded afresh at the next start");
+}
+
 bool TextureCache::collect() {
+  warnCache(decoder_.writeFault());
   bool changed = false;
   for (auto it = soon_.begin(); it != soon_.end();) {
     std::optional<Decoder::Result> r = decoder_.take(it->first);

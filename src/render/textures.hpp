@@ -134,6 +134,8 @@ class TextureCache {
 
   std::filesystem::path maps_;
   Warn warn_;
+  bool warnedCache_ = false;
+  void warnCache(const std::string& fault);
   Decoder& decoder_;
   const DiskCache* cache_ = nullptr;
   std::map<std::string, Texture, std::less<>> textures_;

@@ -1,4 +1,4 @@
-#include <fstream>
+#include "engine/file_io.hpp"
 
 #include "text/font_impl.hpp"
 
@@ -41,21 +41,8 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened";
-    return nullptr;
-  }
-  // Read whole: a stream iterator reads it a byte at a time, which a start-up waits for.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (size < 0 || in.bad() || (size > 0 && in.gcount() != size)) {
-    error = path + ": cannot be read";
-    return nullptr;
-  }
+  std::vector<std::uint8_t> bytes;
+  if (!engine::readFile(path, engine::file_cap::kFont, bytes, error)) return nullptr;
   auto impl = readImpl(std::move(bytes), path, error);
   if (!impl) return nullptr;
   return std::unique_ptr<Font>(new Font(std::move(impl)));

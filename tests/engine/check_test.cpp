@@ -1,6 +1,7 @@
 // `orrery check` validates a content folder: every scene loads, and nothing the app would stumble
 // on at run time is left in it. Each kind of fault has a small bad folder of its own here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -404,6 +405,24 @@ TEST_P(CheckWords, EachKindOfFaultAtItsFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(Words, CheckWords, ::testing::ValuesIn(kWords),
                          [](const auto& param) { return std::to_string(param.index); });
 
+// Files the check decodes, as small as each kind can be: a PNG of one pixel (a .jpg too is read
+// by what it holds), and the music the build makes.
+const std::string kOnePixelPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
+    "\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda"
+    "\x63\x64\x60\xf8\x5f\x0f\x00\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45"
+    "\x4e\x44\xae\x42\x60\x82",
+    70);
+fs::path builtAssets() {
+  return fs::path(ORRERY_BINARY).parent_path() / "assets";
+}
+std::string builtTrack() {
+  std::ifstream in(builtAssets() / "music" / "space-ambience.ogg", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 TEST(Check, MaterialsMapsPicturesAndTracksAreFoundOrReported) {
   BadContent content;
   content.write("scenes/Tiny.json", R"({"objects": [
@@ -418,9 +437,9 @@ TEST(Check, MaterialsMapsPicturesAndTracksAreFoundOrReported) {
   content.write("pictures.json",
                 R"({"photo-rock": {"bodies": [{"mesh": "sphere", "material": "rock"},
       {"mesh": "sphere", "material": "lava"}]}})");
-  content.dir.write("assets/maps/rock.jpg", "");
-  content.dir.write("assets/maps/ice.png", "");
-  content.dir.write("assets/music/hum.ogg", "");
+  content.dir.write("assets/maps/rock.jpg", kOnePixelPng);
+  content.dir.write("assets/maps/ice.png", kOnePixelPng);
+  content.dir.write("assets/music/hum.ogg", builtTrack());
   const auto r = content.check();
   const std::string scene = content.scene("Tiny");
   const std::string materials = content.dir.file("content/materials.json");
@@ -437,6 +456,86 @@ TEST(Check, MaterialsMapsPicturesAndTracksAreFoundOrReported) {
        {"/Body:", "/Photo:", "/Icon:", "/Look:", "/Tune:", "/rock/map:", "/ice/map:"}) {
     EXPECT_EQ(r.out.find(place), std::string::npos) << place << " is sound:\n" << r.out;
   }
+}
+
+// A file that is there is not yet one the app can use: each map, picture, track and font the
+// content names is decoded, and each broken one is named where it is first named.
+TEST(Check, EveryMapPictureTrackAndFontNamedIsDecoded) {
+  BadContent content;
+  content.write("scenes/Tiny.json", R"({"objects": [
+      {"name": "Body", "model": {"mesh": "sphere", "material": "rock"}},
+      {"name": "Photo", "image": "photo-cut"}, {"name": "Tune", "audio": {"track": "hum"}},
+      {"name": "Cut", "audio": {"track": "cut"}}, {"name": "Noise", "audio": {"track": "noise"}},
+      {"name": "Pipe", "audio": {"track": "pipe"}}]})");
+  content.write("materials.json", R"({"rock": {"map": "rock", "normal": "rock-bump"},
+      "ice": {"map": "ice"}, "lava": {"map": "lava"}})");
+  content.write("pictures.json", "{}");
+  const std::string track = builtTrack();
+  ASSERT_GT(track.size(), 20000u) << "the build makes the music";
+  std::string flipped = track;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x40);
+  content.dir.write("assets/maps/rock.jpg", "\xff\xd8\xff\xe0 not a JPEG after all");
+  content.dir.write("assets/maps/rock-bump.png", kOnePixelPng.substr(0, 40));
+  content.dir.write("assets/maps/ice.png", kOnePixelPng);
+  content.dir.write("assets/maps/lava.png", "");
+  content.dir.write("assets/pictures/photo-cut.png", kOnePixelPng.substr(0, 50));
+  content.dir.write("assets/music/hum.ogg", track);
+  content.dir.write("assets/music/cut.ogg", track.substr(0, track.size() / 2));
+  content.dir.write("assets/music/noise.ogg", flipped);
+  ASSERT_EQ(::mkfifo(content.dir.file("assets/music/pipe.ogg").c_str(), 0600), 0);
+  content.dir.write("assets/fonts/ui-regular.ttf", "OTTO but no tables");
+  fs::copy_file(builtAssets() / "fonts" / "ui-bold.ttf",
+                content.dir.file("assets/fonts/ui-bold.ttf"));
+  const auto r = content.check();
+  EXPECT_EQ(r.status, 2) << r.out;
+  const std::string scene = content.scene("Tiny");
+  const std::string materials = content.dir.file("content/materials.json");
+  const std::string assets = content.dir.file("assets");
+  for (const std::string& line :
+       {materials + ": /rock/map: " + assets + "/maps/rock.jpg: cannot be decoded",
+        materials + ": /rock/normal: " + assets + "/maps/rock-bump.png: cannot be decoded",
+        materials + ": /lava/map: " + assets + "/maps/lava.png: cannot be decoded",
+        scene + ": /Photo: " + assets + "/pictures/photo-cut.png: cannot be decoded",
+        scene + ": /Cut: " + assets + "/music/cut.ogg: page ",
+        scene + ": /Noise: " + assets + "/music/noise.ogg: page ",
+        scene + ": /Pipe: " + assets + "/music/pipe.ogg: is a pipe, not a file",
+        assets + "/fonts: ui-regular.ttf: " + assets + "/fonts/ui-regular.ttf: ",
+        assets + "/fonts: ui-italic.ttf: the interface's font is missing"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << "no \"" << line << "\" in\n" << r.out;
+  }
+  for (const std::string place : {"/ice/map:", "/Tune:", "ui-bold.ttf"})
+    EXPECT_EQ(r.out.find(place), std::string::npos) << place << " is sound:\n" << r.out;
+}
+
+// The window plays a track by a plain file name of the music folder, and the check holds the
+// content to that rule: a name that reaches out of the folder is a finding even where the file
+// it reaches is there.
+TEST(Check, ATrackOrMapNamedOutsideItsFolderIsAFinding) {
+  BadContent content;
+  content.write("scenes/Tiny.json", R"({"objects": [
+      {"name": "Out", "audio": {"track": "../music/hum"}},
+      {"name": "Deep", "audio": {"track": "sub/hum"}},
+      {"name": "Body", "model": {"mesh": "sphere", "material": "rock"}}]})");
+  content.write("materials.json", R"({"rock": {"map": "../maps/rock"}})");
+  content.dir.write("assets/music/hum.ogg", builtTrack());
+  content.dir.write("assets/music/sub/hum.ogg", builtTrack());
+  content.dir.write("assets/maps/rock.png", kOnePixelPng);
+  const auto r = content.check();
+  EXPECT_EQ(r.status, 2) << r.out;
+  const std::string scene = content.scene("Tiny");
+  for (const std::string& line : {scene + ": /Out: track \"../music/hum\" is not a file name of ",
+                                  scene + ": /Deep: track \"sub/hum\" is not a file name of ",
+                                  content.dir.file("content/materials.json") +
+                                      ": /rock/map: map \"../maps/rock\" is not a name inside "}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << "no \"" << line << "\" in\n" << r.out;
+  }
+}
+
+TEST(Check, AnAssetsFolderNamedAndNotThereIsAnError) {
+  testing_support::TempDir dir;
+  const auto r = check(ORRERY_CONTENT_DIR, dir.file("asets"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "orrery check: --assets " + dir.file("asets") + ": no such folder\n");
 }
 
 TEST(Check, WithoutTheTablesOrTheAssetsTheirChecksAreSkippedQuietly) {

@@ -1,13 +1,17 @@
 // Where a host on a desktop keeps its settings and caches: the XDG rules, relative values
 // ignored, with $HOME's own folders after them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/host/host_core.hpp"
+#include "support/drive.hpp"
 
 namespace {
 
@@ -72,14 +76,58 @@ TEST(HostPaths, FollowTheXdgRules) {
   }
 }
 
-TEST(HostPaths, WithoutAHomeSettingsGoToTheTemporaryFolderAndNothingIsCached) {
-  Environment env;
-  env.set("XDG_CONFIG_HOME", "rel/config");
-  env.set("XDG_CACHE_HOME", "rel/cache");
-  env.set("HOME", nullptr);
-  EXPECT_EQ(app::HostCore::settingsPath(),
-            std::filesystem::temp_directory_path() / "orrery" / "settings.json");
-  EXPECT_TRUE(app::HostCore::cachePath().empty());
+// The temporary folder is every user's: the settings' folder there is one of this user's own,
+// made 0700 by us, and one that someone else could have made or can enter is not used.
+struct PrivateCase {
+  const char* name;
+  void (*prepare)(const std::filesystem::path& folder);
+  bool used;
+};
+
+const PrivateCase kPrivate[] = {
+    {"missing: made 0700", [](const std::filesystem::path&) {}, true},
+    {"ours and 0700 already", [](const std::filesystem::path& f) { ::mkdir(f.c_str(), 0700); },
+     true},
+    {"open to others (0755)",
+     [](const std::filesystem::path& f) {
+       ::mkdir(f.c_str(), 0700);
+       ::chmod(f.c_str(), 0755);
+     },
+     false},
+    {"a link to a folder of ours",
+     [](const std::filesystem::path& f) {
+       const auto elsewhere = f.parent_path() / "elsewhere";
+       ::mkdir(elsewhere.c_str(), 0700);
+       std::filesystem::create_directory_symlink(elsewhere, f);
+     },
+     false},
+    {"a file in its place", [](const std::filesystem::path& f) { std::ofstream(f) << "x"; }, false},
+};
+
+TEST(HostPaths, WithoutAHomeSettingsGoToAPrivateFolderOrLastTheRunAndNothingIsCached) {
+  for (const auto& c : kPrivate) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir tmp;
+    Environment env;
+    env.set("XDG_CONFIG_HOME", "rel/config");
+    env.set("XDG_CACHE_HOME", "rel/cache");
+    env.set("HOME", nullptr);
+    env.set("TMPDIR", tmp.path().c_str());
+    const auto folder =
+        std::filesystem::path(tmp.path()) / ("orrery-" + std::to_string(::getuid()));
+    c.prepare(folder);
+    const auto settings = app::HostCore::settingsPath();
+    if (c.used) {
+      EXPECT_EQ(settings, folder / "settings.json");
+      struct stat st {};
+      ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    } else {
+      EXPECT_TRUE(settings.empty()) << settings << ": settings are not kept between runs";
+    }
+    EXPECT_TRUE(app::HostCore::cachePath().empty());
+  }
 }
 
 }  // namespace

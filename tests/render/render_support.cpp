@@ -68,7 +68,8 @@ void writeMap(const std::filesystem::path& file, int width, int height, std::uin
     image.rgba[i + 2] = static_cast<std::uint8_t>(rgb);
     image.rgba[i + 3] = alpha;
   }
-  render::writePng(file, image);
+  std::string error;
+  EXPECT_TRUE(render::writePng(file, image, error)) << error;
 }
 
 const text::FontSet& testFonts() {

@@ -72,7 +72,8 @@ void show(engine::World& world, const char* path, bool on) {
 void save(render::Renderer& r, const std::filesystem::path& file) {
   render::Image image;
   image.rgba = r.readPixels(image.width, image.height);
-  render::writePng(file, image);
+  std::string error;
+  EXPECT_TRUE(render::writePng(file, image, error)) << error;
 }
 
 TEST(Shots, ScenesAndPicturesOfTheContent) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,94 @@ TEST(SettingsFile, TheDesktopFileFollowsTheXdgConvention) {
   else
     ::unsetenv("XDG_CONFIG_HOME");
   if (savedHome) ::setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsFile, WhatItDoesNotUnderstandSurvivesAWrite) {
+  TempDir dir;
+  dir.write("settings.json",
+            R"({"Muted": 1, "Theme": "dark", "Window": {"w": 3, "h": [1, 2]}, "Big": 1e30})");
+  std::vector<std::string> warned;
+  platform::SettingsFile settings(dir.file("settings.json"),
+                                  [&](const std::string& m) { warned.push_back(m); });
+  settings.setInt("Muted", 0);
+  EXPECT_EQ(nlohmann::json::parse(read(dir.file("settings.json"))),
+            nlohmann::json::parse(R"({"Muted": 0, "Theme": "dark", "Window": {"w": 3, "h": [1, 2]},
+                                      "Big": 1e30})"));
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_NE(warned[0].find("kept as they are"), std::string::npos) << warned[0];
+}
+
+TEST(SettingsFile, EachBrokenFileIsKeptUnderANameOfItsOwn) {
+  TempDir dir;
+  const char* broken[] = {"{\"Muted\": 1,", "[first]",
+                          "\x7f"
+                          "ELF"};
+  for (const char* b : broken) {
+    dir.write("settings.json", b);
+    platform::SettingsFile settings(dir.file("settings.json"), [](const std::string&) {});
+  }
+  EXPECT_EQ(read(dir.file("settings.json.broken")), broken[0]) << "the first kept was replaced";
+  EXPECT_EQ(read(dir.file("settings.json.broken-2")), broken[1]);
+  EXPECT_EQ(read(dir.file("settings.json.broken-3")), broken[2]);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json")));
+}
+
+TEST(SettingsFile, ALinkIsWrittenThroughToItsTarget) {
+  struct LinkCase {
+    const char* name;
+    const char* target;  // where the link points, from the folder of the link
+    bool targetThere;
+  };
+  for (const LinkCase c : {LinkCase{"a file elsewhere", "kept/settings.json", true},
+                           LinkCase{"a file not made yet", "kept/settings.json", false},
+                           LinkCase{"a link to a link", "second", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("kept"));
+    if (c.targetThere) dir.write("kept/settings.json", "{\"Muted\": 1}\n");
+    if (std::string(c.target) == "second")
+      std::filesystem::create_symlink("kept/settings.json", dir.file("second"));
+    std::filesystem::create_symlink(c.target, dir.file("settings.json"));
+    std::vector<std::string> warned;
+    platform::SettingsFile settings(dir.file("settings.json"),
+                                    [&](const std::string& m) { warned.push_back(m); });
+    EXPECT_EQ(settings.getInt("Muted"), c.targetThere ? std::optional<int>(1) : std::nullopt);
+    settings.setInt("Muted", 0);
+    EXPECT_TRUE(warned.empty()) << warned.front();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("settings.json"))) << "the link was replaced";
+    EXPECT_EQ(Json::parse(read(dir.file("kept/settings.json"))), (Json{{"Muted", 0}}));
+    std::set<std::string> expected{"kept", "settings.json"};
+    if (std::string(c.target) == "second") expected.insert("second");
+    EXPECT_EQ(names(dir), expected) << "a temporary file is left beside the link";
+    std::set<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("kept")))
+      kept.insert(e.path().filename().string());
+    EXPECT_EQ(kept, std::set<std::string>{"settings.json"}) << "a temporary file is left there";
+  }
+}
+
+TEST(SettingsFile, TemporaryFilesOfWritesCutShortAreSweptAtTheStart) {
+  TempDir dir;
+  dir.write("settings.json", "{\"Muted\": 1}\n");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* name :
+       {"settings.json.tmp-a1b2c3", "settings.json.tmp-d4e5f6", "settings.json.tmp-fresh1",
+        "other.json.tmp-a1b2c3", "settings.json.tmp-toolong"}) {
+    dir.write(name, "{\"Mu");
+  }
+  for (const char* name : {"settings.json.tmp-a1b2c3", "settings.json.tmp-d4e5f6",
+                           "other.json.tmp-a1b2c3", "settings.json.tmp-toolong"})
+    std::filesystem::last_write_time(dir.file(name), old);
+  platform::SettingsFile settings(dir.file("settings.json"), [](const std::string&) {});
+  EXPECT_EQ(names(dir),
+            (std::set<std::string>{"settings.json", "settings.json.tmp-fresh1",
+                                   "other.json.tmp-a1b2c3", "settings.json.tmp-toolong"}))
+      << "only this file's own stale temporaries go; one being written now stays";
+  EXPECT_EQ(settings.getInt("Muted"), 1);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // content/materials.json and the maps each material names in the build's assets; each picture
 // in content/pictures.json or as an image of the assets; each music track. A table the content
 // does not have yet, or an assets folder the build has not filled, is not checked.
-#include <fstream>
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "app/check/findings.hpp"
+#include "app/check/media.hpp"
 #include "engine/binding.hpp"
+#include "engine/content_path.hpp"
+#include "engine/file_io.hpp"
 #include "engine/styles.hpp"
 #include "platform/common/house_ads.hpp"
 
@@ -22,9 +26,14 @@ namespace fs = std::filesystem;
 // file is not there, or is no such table (which is a finding).
 std::optional<Json> readTable(const fs::path& file, Findings& out) {
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file);
-  Json j = Json::parse(in, nullptr, false, true);
+  if (!fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
+  std::string text, error;
+  if (!engine::readFile(file, engine::file_cap::kJson, text, error)) {
+    out.push_back(
+        {file.string(), "/", error.substr(std::min(error.size(), file.string().size() + 2))});
+    return std::nullopt;
+  }
+  Json j = Json::parse(text, nullptr, false, true);
   if (j.is_discarded() || !j.is_object()) {
     out.push_back({file.string(), "/", "is not a JSON object of names"});
     return std::nullopt;
@@ -32,11 +41,23 @@ std::optional<Json> readTable(const fs::path& file, Findings& out) {
   return j;
 }
 
-bool hasImage(const fs::path& folder, const std::string& name) {
-  std::error_code ec;
-  return fs::is_regular_file(folder / (name + ".png"), ec) ||
-         fs::is_regular_file(folder / (name + ".jpg"), ec);
-}
+// Each file the content names is decoded once, however many name it; a fault is reported where
+// it is first named.
+class Decoded {
+ public:
+  // True for a file already decoded or found sound now; false after adding the finding.
+  bool sound(const fs::path& file, std::string (*fault)(const fs::path&), const std::string& in,
+             const std::string& place, Findings& out) {
+    const auto [it, fresh] = seen_.emplace(file.string(), std::string());
+    if (fresh) it->second = fault(file);
+    if (it->second.empty()) return true;
+    if (fresh) out.push_back({in, place, it->second});
+    return false;
+  }
+
+ private:
+  std::map<std::string, std::string> seen_;
+};
 
 bool isDir(const fs::path& p) {
   std::error_code ec;
@@ -48,7 +69,8 @@ bool drawnPicture(const std::string& name) {
   return engine::isLookPicture(name) || name.rfind("icon-", 0) == 0;
 }
 
-void checkMaterials(const Content& content, const Json& materials, Findings& out) {
+void checkMaterials(const Content& content, const Json& materials, Decoded& decoded,
+                    Findings& out) {
   const fs::path file = content.dir / "materials.json";
   const fs::path maps = content.assets / "maps";
   if (!isDir(maps)) return;
@@ -58,11 +80,31 @@ void checkMaterials(const Content& content, const Json& materials, Findings& out
       const auto it = m.find(key);
       if (it == m.end() || !it->is_string()) continue;
       const std::string map = it->get<std::string>();
-      if (!hasImage(maps, map)) {
-        out.push_back({file.string(), "/" + name + "/" + key,
-                       "map \"" + map + "\" is not in " + maps.string()});
+      const std::string place = "/" + name + "/" + key;
+      if (!engine::staysInside(map)) {
+        out.push_back(
+            {file.string(), place, "map \"" + map + "\" is not a name inside " + maps.string()});
+      } else if (const auto found = engine::findImageFile(maps, map); found.empty()) {
+        out.push_back({file.string(), place, "map \"" + map + "\" is not in " + maps.string()});
+      } else {
+        decoded.sound(found, imageFault, file.string(), place, out);
       }
     }
+  }
+}
+
+// The interface's fonts, which every screen draws its texts with.
+void checkFonts(const Content& content, Decoded& decoded, Findings& out) {
+  const fs::path fonts = content.assets / "fonts";
+  if (!isDir(fonts)) return;
+  for (const char* name : {"ui-regular.ttf", "ui-bold.ttf", "ui-italic.ttf"}) {
+    const fs::path file = fonts / name;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+      out.push_back({fonts.string(), name, "the interface's font is missing"});
+      continue;
+    }
+    decoded.sound(file, fontFault, fonts.string(), name, out);
   }
 }
 
@@ -73,11 +115,17 @@ void checkAssets(const Content& content, Findings& out) {
   const auto pictures = readTable(content.dir / "pictures.json", out);
   const fs::path music = content.assets / "music";
   const fs::path images = content.assets / "pictures";
-  if (materials) checkMaterials(content, *materials, out);
+  Decoded decoded;
+  if (materials) checkMaterials(content, *materials, decoded, out);
+  checkFonts(content, decoded, out);
 
   auto picture = [&](const std::string& file, const std::string& place, const std::string& name) {
-    if (!pictures || drawnPicture(name) || pictures->contains(name) || hasImage(images, name))
+    if (drawnPicture(name) || (pictures && pictures->contains(name))) return;
+    if (const auto found = engine::findImageFile(images, name); !found.empty()) {
+      decoded.sound(found, imageFault, file, place, out);
       return;
+    }
+    if (!pictures) return;
     out.push_back(
         {file, place,
          "picture \"" + name + "\" is neither in pictures.json nor in " + images.string()});
@@ -97,9 +145,17 @@ void checkAssets(const Content& content, Findings& out) {
             picture(s.file, place + " (" + b.cls->name + "." + slot->name + ")", *name);
         }
       }
-      if (o.audio && isDir(music) && !fs::exists(music / (o.audio->track + ".ogg"))) {
-        out.push_back(
-            {s.file, place, "track \"" + o.audio->track + "\" is not in " + music.string()});
+      // By the rule the window plays tracks by: a plain file name of the music folder.
+      if (o.audio && !engine::plainFileName(o.audio->track)) {
+        out.push_back({s.file, place,
+                       "track \"" + o.audio->track + "\" is not a file name of " + music.string()});
+      } else if (o.audio && isDir(music)) {
+        if (const auto found = engine::findTrack(music, o.audio->track); found.empty()) {
+          out.push_back(
+              {s.file, place, "track \"" + o.audio->track + "\" is not in " + music.string()});
+        } else {
+          decoded.sound(found, trackFault, s.file, place, out);
+        }
       }
     }
   }

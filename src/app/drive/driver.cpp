@@ -8,9 +8,12 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "app/paths.hpp"
 #include "engine/binding.hpp"
+#include "engine/file_io.hpp"
+#include "engine/json_file.hpp"
 #include "engine/picking.hpp"
 #include "interface/font_measure.hpp"
 
@@ -293,11 +296,40 @@ void Driver::execute(const std::string& text) {
   out_.flush();
 }
 
+namespace {
+
+// One line of a script, read no further than kMaxLineBytes: a line past that is refused, not
+// held whole, so that a script of zeros without an end of line cannot grow the driver.
+enum class LineRead { line, end, tooLong };
+LineRead readLine(std::istream& in, std::string& text) {
+  text.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return LineRead::end;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return text.empty() ? LineRead::end : LineRead::line;
+    }
+    if (c == '\n') return LineRead::line;
+    if (text.size() >= kMaxLineBytes) return LineRead::tooLong;
+    text.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
 int Driver::run(std::istream& script) {
   std::string text;
   line = 0;
-  while (std::getline(script, text)) {
+  for (LineRead read; (read = readLine(script, text)) != LineRead::end;) {
     ++line;
+    if (read == LineRead::tooLong) {
+      out_.flush();
+      err_ << "orrery drive: line " << line << ": longer than " << kMaxLineBytes
+           << " bytes; a command is one short line\n";
+      return 2;
+    }
     try {
       execute(text);
     } catch (const DriveError& e) {
@@ -352,12 +384,12 @@ int driveMain(int argc, char** argv, const std::filesystem::path& defaultContent
   std::ios::sync_with_stdio(false);
   Driver driver(options, std::cout, std::cerr);
   if (!scriptPath || *scriptPath == "-") return driver.run(std::cin);
-  std::ifstream in(*scriptPath);
-  if (!in) {
-    std::cerr << "orrery drive: cannot read script " << *scriptPath << ": " << std::strerror(errno)
-              << "\n";
+  std::string text, error;
+  if (!engine::readFile(*scriptPath, engine::file_cap::kScript, text, error)) {
+    std::cerr << "orrery drive: cannot read script: " << engine::oneLine(error) << "\n";
     return 2;
   }
+  std::istringstream in(std::move(text));
   return driver.run(in);
 }
 

@@ -66,6 +66,10 @@ class Host {
   virtual Json houseCard() { return nullptr; }
 };
 
+// The longest line of a script; a longer one ends the script as a bad line. The longest
+// commands, a `text` of a whole page, are a few kilobytes.
+inline constexpr std::size_t kMaxLineBytes = 1 << 20;
+
 // The headless host of the engine: runs scripts of commands against the real engine, the real
 // behaviours and the real content, with recording stand-ins for the platform.
 class Driver : public engine::Observer {

@@ -50,7 +50,15 @@ HostCore::~HostCore() {
 }
 
 std::filesystem::path HostCore::settingsPath() {
-  return platform::defaultSettingsPath();
+  std::string warning;
+  auto path = platform::defaultSettingsPath(&warning);
+  // Said once a run, however often the path is asked for.
+  static bool warned = false;
+  if (!warning.empty() && !warned) {
+    warned = true;
+    std::fprintf(stderr, "orrery: warning: %s\n", warning.c_str());
+  }
+  return path;
 }
 
 std::filesystem::path HostCore::cachePath() {

@@ -1,8 +1,8 @@
 #include "app/host/png.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+
+#include "engine/file_io.hpp"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wconversion"
@@ -29,12 +29,18 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
     error = path + ": nothing drawn to write";
     return false;
   }
-  errno = 0;
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = path + ": cannot write: " + (errno ? std::strerror(errno) : "unknown error");
+  // Encoded whole first, then written and flushed with every step checked: stbi_write_png's
+  // own result says only that the file opened, so a full disk left a truncated picture.
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    error = path + ": cannot encode the picture";
     return false;
   }
-  return true;
+  return engine::writeFile(path, png, error);
 }
 
 bool writeContactSheet(const std::string& path, const std::vector<std::string>& shots, int columns,

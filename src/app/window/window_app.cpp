@@ -19,12 +19,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/drive/driver.hpp"
 #include "app/host/host_core.hpp"
+#include "engine/file_io.hpp"
+#include "engine/json_file.hpp"
 #include "engine/world.hpp"
 #include "platform/desktop/desktop_app.hpp"
 #include "platform/desktop/desktop_bridge.hpp"
@@ -469,12 +472,12 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   core.attach(driver);
 
   if (o.script) {
-    std::ifstream in(*o.script);
-    if (!in) {
-      std::cerr << "orrery: cannot read script " << *o.script << ": " << std::strerror(errno)
-                << "\n";
+    std::string text, readError;
+    if (!engine::readFile(*o.script, engine::file_cap::kScript, text, readError)) {
+      std::cerr << "orrery: cannot read script: " << engine::oneLine(readError) << "\n";
       return 2;
     }
+    std::istringstream in(std::move(text));
     const int status = driver.run(in);
     if (!o.stay || status != 0 || !driver.running()) return status;
     // Where the script left it, the window goes on as one of the reader's own.

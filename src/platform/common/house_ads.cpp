@@ -1,7 +1,6 @@
 #include "platform/common/house_ads.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "engine/file_io.hpp"
 
 namespace platform {
 
@@ -24,11 +23,10 @@ std::vector<HouseCard> houseCards() {
 
 void loadCardTexts(std::vector<HouseCard>& cards, const std::string& cardsFolder) {
   for (auto& c : cards) {
-    std::ifstream in(cardsFolder + "/" + c.topic + ".md", std::ios::binary);
-    if (!in) continue;
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
+    std::string text, error;
+    if (!engine::readFile(cardsFolder + "/" + c.topic + ".md", engine::file_cap::kText, text,
+                          error))
+      continue;  // the card keeps its own words
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     if (!text.empty() && text.size() < 600) c.text = text;
   }

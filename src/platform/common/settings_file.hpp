@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,11 @@ namespace platform {
 // atomically (a temporary file of its own beside it, flushed, renamed over it, then the folder
 // flushed), so a crash or another instance writing at once leaves the old or a new file, never
 // a broken one. A missing file is a first launch; a truncated or garbled one counts as empty,
-// with one warning, and is kept aside as FILE.broken rather than overwritten. When the folder
-// cannot be written, values live on in memory for the run, with one warning.
+// with one warning, and is kept aside as FILE.broken (FILE.broken-2... when that is taken)
+// rather than overwritten. Values that are not integers are ignored and written back as they
+// were; a symbolic link is written through to its target; temporary files of writes cut short
+// are swept at the next start. When the folder cannot be written, values live on in memory for
+// the run, with one warning; an empty path keeps them for the run without a word.
 class SettingsFile : public engine::SettingsStore {
  public:
   using Warn = std::function<void(const std::string&)>;
@@ -37,6 +41,7 @@ class SettingsFile : public engine::SettingsStore {
   std::filesystem::path file_;
   Warn warn_;
   std::map<std::string, int> values_;
+  nlohmann::json others_;  // what is no integer, written back untouched
   bool warnedWrite_ = false;
   bool warnedRead_ = false;
 };

@@ -1,6 +1,12 @@
 #include "platform/common/user_folders.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -20,16 +26,40 @@ const char* home() {
 
 }  // namespace
 
-std::filesystem::path defaultSettingsPath() {
-  std::filesystem::path base;
-  if (const char* xdg = absoluteFrom("XDG_CONFIG_HOME")) {
-    base = xdg;
-  } else if (const char* h = home()) {
-    base = std::filesystem::path(h) / ".config";
-  } else {
-    base = std::filesystem::temp_directory_path();
+bool privateFolder(const std::filesystem::path& folder, std::string& why) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    why = folder.string() + ": cannot be made (" + std::strerror(errno) + ")";
+    return false;
   }
-  return base / "orrery" / "settings.json";
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) {
+    why = folder.string() + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0777) != 0700) {
+    why = folder.string() + ": is not a folder of this user's own with mode 700";
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path defaultSettingsPath(std::string* warning) {
+  if (const char* xdg = absoluteFrom("XDG_CONFIG_HOME"))
+    return std::filesystem::path(xdg) / "orrery" / "settings.json";
+  if (const char* h = home())
+    return std::filesystem::path(h) / ".config" / "orrery" / "settings.json";
+  // The temporary folder is shared by every user: a fixed name there is one another user can
+  // make first, and then read or replace what is written into it.
+  std::error_code ec;
+  const auto tmp = std::filesystem::temp_directory_path(ec);
+  const auto folder = (ec ? std::filesystem::path("/tmp") : tmp) /
+                      ("orrery-" + std::to_string(static_cast<unsigned long>(::getuid())));
+  std::string why;
+  if (privateFolder(folder, why)) return folder / "settings.json";
+  if (warning)
+    *warning =
+        "no home folder for the settings and " + why + "; settings are kept for this run only";
+  return {};
 }
 
 std::filesystem::path defaultCachePath() {

@@ -12,11 +12,12 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/content_path.hpp"
+#include "engine/file_io.hpp"
+
 namespace platform {
 
 namespace {
-constexpr const char* kTrackExtensions[] = {".ogg", ".wav", ".mp3", ".flac"};
-
 #if defined(__linux__)
 void quietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 #endif
@@ -36,11 +37,6 @@ void silenceSoundLibrary() {
   }
   // Kept loaded, so the handler stays for SDL's use of it.
 #endif
-}
-
-// Track names come from scene content; they name a file of the audio folder and nothing else.
-bool plainName(const std::string& track) {
-  return !track.empty() && track.find('/') == std::string::npos && track != "." && track != "..";
 }
 }  // namespace
 
@@ -130,14 +126,19 @@ void SdlAudio::playTrack(const std::string& track, bool loop) {
 
 void SdlAudio::play(const std::string& track, bool loop) {
   if (!open_) return;
-  if (!plainName(track)) {
+  if (!engine::plainFileName(track)) {
     warn_("audio track \"" + track + "\" is not a file name of " + tracks_.string());
     return;
   }
-  for (const char* ext : kTrackExtensions) {
-    const auto file = tracks_ / (track + ext);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
+  if (const auto file = engine::findTrack(tracks_, track); !file.empty()) {
+    // Checked as every file from outside is (a pipe in its place would hold the mixer's open
+    // forever) before the mixer opens it by name.
+    engine::InputFile in;
+    std::string error;
+    if (!in.open(file, engine::file_cap::kMusic, error)) {
+      warn_("cannot play " + error);
+      return;
+    }
     Mix_Music* music = Mix_LoadMUS(file.c_str());
     if (!music) {
       warn_("cannot play " + file.string() + ": " + Mix_GetError());

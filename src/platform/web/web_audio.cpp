@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <vector>
 
+#include "engine/file_io.hpp"
 #include "platform/web/browser.hpp"
 
 namespace platform {
@@ -38,11 +38,10 @@ void WebAudio::playTrack(const std::string& track, bool loop) {
     const auto file = tracks_ / (track + ext);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) continue;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      warn_("cannot read " + file.string());
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::readFile(file, engine::file_cap::kMusic, bytes, error)) {
+      warn_("cannot play " + error);
       return;
     }
     orrery_audio_play(bytes.data(), bytes.size(), loop ? 1 : 0);
