@@ -93,6 +93,9 @@ GlObject uploadCached(const std::filesystem::path& file, TextureKind kind, bool 
 }
 
 namespace {
+std::string noSuchMap(const std::filesystem::path& maps, const std::string& name) {
+  return (maps / (name + ".png|.jpg")).string() + ": no such map; drawing a stand-in";
+}
 std::size_t sizeOf(int w, int h) {
   // The mipmaps add a third.
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 * 4 / 3;
@@ -190,7 +193,7 @@ const Texture* TextureCache::fileSoon(const std::string& name, TextureKind kind,
   if (soon_.count(dkey)) return t;
   if (!exists(name)) {
     missing_.insert(name);
-    warn_((maps_ / (name + ".png|.jpg")).string() + ": no such map; drawing a stand-in");
+    if (!awaiting_) warn_(noSuchMap(maps_, name));
     return nullptr;
   }
   const std::filesystem::path& source = files_[name];
@@ -277,8 +280,35 @@ const Texture& TextureCache::plain(Plain which) {
 bool TextureCache::exists(const std::string& name) {
   if (missing_.count(name)) return false;
   auto it = files_.find(name);
-  if (it == files_.end()) it = files_.emplace(name, findImage(maps_, name)).first;
+  if (it == files_.end()) {
+    std::filesystem::path file = findImage(maps_, name);
+    if (file.empty() && !small_.empty()) file = findImage(small_, name);
+    it = files_.emplace(name, std::move(file)).first;
+  }
   return !it->second.empty();
+}
+
+std::set<std::string, std::less<>> TextureCache::filesArrived(bool last) {
+  std::set<std::string, std::less<>> found;
+  for (auto& [name, file] : files_) {
+    if (!file.empty() && (small_.empty() || file.parent_path() != small_)) continue;
+    std::filesystem::path now = findImage(maps_, name);
+    if (now.empty()) {
+      if (last && file.empty()) warn_(noSuchMap(maps_, name));
+      continue;
+    }
+    file = std::move(now);
+    missing_.erase(name);
+    found.insert(name);
+    // A texture of the small copy is whole no longer: a request as wide decodes the file.
+    for (const TextureKind kind : {TextureKind::Color, TextureKind::Data}) {
+      if (const auto t = textures_.find(keyOf(name, kind)); t != textures_.end()) {
+        t->second.sourceWidth = 0;
+      }
+    }
+  }
+  if (last) awaiting_ = false;
+  return found;
 }
 
 void TextureCache::traceContents() const {

@@ -128,6 +128,17 @@ void HostCore::notice(const std::string& text) {
   if (wake_) wake_();
 }
 
+void HostCore::filesArrived(bool last) {
+  if (!renderer_) return;
+  renderer_->filesArrived(last);
+  exposed_ = true;
+  if (wake_) wake_();
+}
+
+render::Stats HostCore::renderStats() const {
+  return renderer_ ? renderer_->stats() : render::Stats{};
+}
+
 void HostCore::frame(float dt) {
   if (!driver_) return;
   engine::World& world = driver_->world();

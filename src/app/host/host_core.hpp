@@ -84,6 +84,12 @@ class HostCore : public drive::Host {
   void setWake(std::function<void()> wake) { wake_ = std::move(wake); }
   // A short message at the bottom of the screen for a few seconds.
   void notice(const std::string& text);
+  // Files have arrived in the assets folder (a page's maps, streamed after its first frame;
+  // `last`: no more will): what the screen draws as stand-ins for them is replaced between the
+  // next frames.
+  void filesArrived(bool last);
+  // What the renderer has made (zeros without one).
+  render::Stats renderStats() const;
 
   // One frame of `dt` seconds: the interface's input into the engine, the engine's frame, its
   // presses, then the drawing (present).
