@@ -210,6 +210,9 @@ const Texture* TextureCache::fileSoon(const std::string& name, TextureKind kind,
 
 bool TextureCache::collect() {
   bool changed = false;
+  // Without a worker (a page without threads) one map is decoded here a call, so that maps
+  // asked for between frames come a frame at a time rather than all in one.
+  if (!soon_.empty() && !decoder_.threaded()) (void)decoder_.work();
   for (auto it = soon_.begin(); it != soon_.end();) {
     std::optional<Decoder::Result> r = decoder_.take(it->first);
     if (!r) {

@@ -151,7 +151,8 @@ class HostCore : public drive::Host {
   int firstFinger_ = -1;
   bool closed_ = false;
   bool suspended_ = false;
-  bool exposed_ = false;  // the display lost what the screen showed
+  bool exposed_ = false;   // the display lost what the screen showed
+  bool arriving_ = false;  // files arrived whose maps are still to be taken
 
   double clock_ = 0.0;
   std::string notice_;
