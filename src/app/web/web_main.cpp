@@ -37,7 +37,7 @@ class FrameTimes {
     count_ = std::min(count_ + 1, kFrames);
     ++total_;
   }
-  std::string json() const {
+  std::string json(std::uint64_t modelsRefreshed) const {
     double interval = 0.0, work = 0.0, worst = 0.0;
     for (std::size_t i = 0; i < count_; ++i) {
       interval += interval_[i];
@@ -47,7 +47,8 @@ class FrameTimes {
     const double n = count_ ? static_cast<double>(count_) : 1.0;
     std::ostringstream out;
     out << "{\"frames\":" << total_ << ",\"intervalMs\":" << interval / n
-        << ",\"workMs\":" << work / n << ",\"worstWorkMs\":" << worst << "}";
+        << ",\"workMs\":" << work / n << ",\"worstWorkMs\":" << worst
+        << ",\"modelsRefreshed\":" << modelsRefreshed << "}";
     return out.str();
   }
 
@@ -155,6 +156,12 @@ EMSCRIPTEN_KEEPALIVE void orrery_web_back() {
   if (page && page->host) page->host->back();
 }
 
+// The page has put files into the assets folder (maps, streamed after the first frame);
+// `last` once every package has come or failed.
+EMSCRIPTEN_KEEPALIVE void orrery_web_files_arrived(int last) {
+  if (page && page->host) page->host->core().filesArrived(last != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void orrery_web_copied() {
   if (page && page->host) page->host->copied();
 }
@@ -178,7 +185,7 @@ EMSCRIPTEN_KEEPALIVE const char* orrery_web_command(const char* line) {
 
 EMSCRIPTEN_KEEPALIVE const char* orrery_web_frame_times() {
   if (!page) return "{}";
-  page->reply = page->times.json();
+  page->reply = page->times.json(page->host->core().renderStats().modelsRefreshed);
   return page->reply.c_str();
 }
 }
