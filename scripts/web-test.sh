@@ -70,18 +70,28 @@ fi
 chromium="$(command -v chromium || command -v chromium-browser || true)"
 [ -n "$chromium" ] || { echo "web-test: no chromium on PATH: run scripts/setup web" >&2; exit 2; }
 
-set +e
-TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
-  OUT="$web/web-test" node "$here/scripts/web-test.js"
-status=$?
-set -e
-# The browser test prints its own counts; the total adds the tour's.
-if [ -f "$web/web-test/counts" ]; then
-  read -r p f < "$web/web-test/counts"
-  passed=$((passed + p))
-  failed=$((failed + f))
-elif [ $status -ne 0 ]; then
-  failed=$((failed + 1))
-fi
+# Each browser test prints its own counts (OUT/COUNTS); the total adds the tour's.
+browser_test() {
+  local script=$1 counts=$2 status
+  rm -f "$web/web-test/$counts"
+  set +e
+  TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
+    OUT="$web/web-test" node "$here/scripts/$script"
+  status=$?
+  set -e
+  if [ -f "$web/web-test/$counts" ]; then
+    read -r p f < "$web/web-test/$counts"
+    passed=$((passed + p))
+    failed=$((failed + f))
+  elif [ $status -ne 0 ]; then
+    failed=$((failed + 1))
+  fi
+  [ $status -eq 0 ] || status_all=1
+}
+status_all=0
+browser_test web-test.js counts
+# How the site loads over a slow link and installs (scripts/web-test-load.js).
+browser_test web-test-load.js counts-load
+status=$status_all
 echo "web: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ $status -eq 0 ]
