@@ -11,11 +11,12 @@ site="$web/site"
 tools="$web/web-test"
 out="$web/lighthouse"
 [ -f "$site/index.html" ] || { echo "lighthouse: $site/index.html is missing: run make web" >&2; exit 2; }
-# Version 11: the last with the installability audits (the PWA category).
+# Version 11: the last with the installability audits (the PWA category). With the web test's
+# own driver, which an install of one alone would prune.
 if [ ! -x "$tools/node_modules/.bin/lighthouse" ]; then
   mkdir -p "$tools"
   npm install --prefix "$tools" --no-save --no-package-lock --no-audit --no-fund \
-    --loglevel=error lighthouse@11 >&2
+    --loglevel=error playwright-core@1 lighthouse@11 >&2
 fi
 chromium="$(command -v chromium || command -v chromium-browser || true)"
 [ -n "$chromium" ] || { echo "lighthouse: no chromium on PATH: run scripts/setup web" >&2; exit 2; }
