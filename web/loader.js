@@ -278,10 +278,14 @@
     setTimeout(go, 3000);
     navigator.serviceWorker.register('sw.js').then(function (registration) {
       var worker = navigator.serviceWorker;
-      if (registration.waiting && worker.controller) {
+      // A newer worker waiting, or taking over this very moment (the last page of the older
+      // build has just closed): this page, served by the older one, starts again under it.
+      var newer = registration.waiting ||
+        (registration.active && worker.controller && registration.active !== worker.controller);
+      if (newer && worker.controller) {
         replacing = true;
         worker.addEventListener('controllerchange', function () { location.reload(); });
-        registration.waiting.postMessage('take-over');
+        if (registration.waiting) registration.waiting.postMessage('take-over');
         setTimeout(function () {
           replacing = false;
           go();

@@ -68,9 +68,14 @@ function ownFile(url) {
   return v && VERSIONS[name] === v ? name : null;
 }
 
+// Kept in this build's cache while there is one: once a newer build has taken over (and
+// dropped it), a page of this one still running keeps nothing.
 function keep(request, response) {
   if (!response || !response.ok || response.type !== 'basic') return Promise.resolve();
-  return caches.open(CACHE).then(function (cache) { return cache.put(request, response); });
+  return caches.has(CACHE).then(function (has) {
+    if (!has) return null;
+    return caches.open(CACHE).then(function (cache) { return cache.put(request, response); });
+  });
 }
 
 self.addEventListener('fetch', function (event) {
@@ -86,32 +91,31 @@ self.addEventListener('fetch', function (event) {
     return;
   }
 
+  // Looked up without opening the cache, which would make it anew once dropped.
+  var mine = { cacheName: CACHE };
   if (url.searchParams.has('v')) {
     if (!ownFile(url)) return; // another build's: the network's, not kept
-    event.respondWith(caches.open(CACHE).then(function (cache) {
-      return cache.match(request).then(function (hit) {
-        if (hit) return hit;
-        return fetch(request).then(function (response) {
-          // Kept while the page reads the original, so its download's progress stays smooth.
-          event.waitUntil(keep(request, response.clone()).catch(function () {}));
-          return response;
-        });
+    event.respondWith(caches.match(request, mine).then(function (hit) {
+      if (hit) return hit;
+      return fetch(request).then(function (response) {
+        // Kept while the page reads the original, so its download's progress stays smooth.
+        event.waitUntil(keep(request, response.clone()).catch(function () {}));
+        return response;
       });
     }));
     return;
   }
 
   // The page and its own files: this build's copy, else the network's (kept), else the page.
-  event.respondWith(caches.open(CACHE).then(function (cache) {
-    return cache.match(request, { ignoreSearch: true }).then(function (hit) {
+  event.respondWith(caches.match(request, { cacheName: CACHE, ignoreSearch: true })
+    .then(function (hit) {
       if (hit) return hit;
       return fetch(request).then(function (response) {
         event.waitUntil(keep(request, response.clone()).catch(function () {}));
         return response;
       }, function () {
-        if (request.mode === 'navigate') return cache.match('index.html');
+        if (request.mode === 'navigate') return caches.match('index.html', mine);
         return Response.error();
       });
-    });
-  }));
+    }));
 });

@@ -114,6 +114,11 @@ void PreparationQueue::mapsArrived(const std::set<std::string, std::less<>>& map
       arrivedModels_.push_back(model);
     }
   }
+  for (const std::string& name : parts_.pictures.drawnWithout(maps)) {
+    if (std::find(staleStills_.begin(), staleStills_.end(), name) == staleStills_.end()) {
+      staleStills_.push_back(name);
+    }
+  }
   // Asked for now, so that the worker decodes them while frames go on.
   for (const auto& [mesh, material] : arrivedModels_) {
     (void)parts_.scene.mapsCome(parts_.scene.shape(mesh, material));
@@ -161,6 +166,7 @@ void PreparationQueue::begin(const SceneExtract& scene, bool everything) {
   waitingPictures_.clear();
   preparedModels_.clear();
   arrivedModels_.clear();
+  staleStills_.clear();
   nextModel_ = nextPicture_ = 0;
   trimmed_ = false;
   std::optional<View> view;
@@ -254,6 +260,14 @@ bool PreparationQueue::run(double budgetMs) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     clearDepthUnder({Scissor{0, 0, 1, 1, true}});
   }
+  // Stills drawn with stand-ins for maps that have arrived, drawn again: one at a time.
+  if (!staleStills_.empty() && spent() < budgetMs) {
+    const std::string name = staleStills_.front();
+    staleStills_.erase(staleStills_.begin());
+    TraceSection t(name);
+    parts_.pictures.redraw(name);
+    changed = true;
+  }
   while (!widerStills_.empty() && spent() < budgetMs) {
     const auto it = widerStills_.begin();
     const std::string name = it->first;
@@ -318,7 +332,7 @@ bool PreparationQueue::run(double budgetMs) {
     }
   }
   return changed || queued || parts_.textures.decoding() || !expected_.empty() ||
-         !arrivedModels_.empty();
+         !arrivedModels_.empty() || !staleStills_.empty();
 }
 
 bool PreparationQueue::settle() {

@@ -102,6 +102,8 @@ class PreparationQueue {
   std::map<std::string, int, std::less<>> widerStills_;
   // Models of the preparation waiting for maps that arrived, by mesh and material.
   std::vector<std::pair<std::string, std::string>> arrivedModels_;
+  // Stills of the preparation drawn with stand-ins for maps that have arrived since.
+  std::vector<std::string> staleStills_;
   std::uint64_t refreshed_ = 0;
   bool trimmed_ = true;
   bool picturesWarmed_ = false;

@@ -112,6 +112,13 @@ const Texture* TextureCache::find(const std::string& key) {
   return &it->second;
 }
 
+void TextureCache::forget(const std::string& key) {
+  const auto it = textures_.find(key);
+  if (it == textures_.end()) return;
+  total_ -= it->second.bytes;
+  textures_.erase(it);
+}
+
 const Texture* TextureCache::adopt(const std::string& key, Texture texture) {
   mark(texture);
   texture.bytes = sizeOf(texture.width, texture.height);

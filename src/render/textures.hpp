@@ -98,6 +98,8 @@ class TextureCache {
                       const std::function<Image()>& make);
   // An already made one, without making it.
   const Texture* find(const std::string& key);
+  // Lets go of the texture of that key, if there is one.
+  void forget(const std::string& key);
   // Adopts a texture made elsewhere (a still rendered into it).
   const Texture* adopt(const std::string& key, Texture texture);
   const Texture& white();

@@ -223,6 +223,37 @@ TEST(Preparation, MapsArrivingAfterTheFirstFramesReplaceTheirStandInsBetweenFram
   EXPECT_EQ(notPrepared(r), 0);
 }
 
+// A still drawn from a body whose map had not come is drawn again once it has: the picture on
+// the screen shows the map, not the stand-in it was drawn with.
+TEST(Preparation, AStillDrawnBeforeItsMapsArrivedIsDrawnAgainWithThem) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("arrive-still-content");
+  const auto assets = render_test::freshFolder("arrive-still-assets");
+  render_test::writeFile(content / "materials.json",
+                         R"({"coming": {"color": "#F02020", "map": "coming"}})");
+  render_test::writeFile(content / "pictures.json", R"({"thumb-coming": {"size": [128, 128],
+    "light": [0, 0, -1], "bodies": [{"mesh": "sphere", "material": "coming"}]}})");
+  TestWorld world(std::string(kCamera) + R"(, {"name": "pic", "image": "thumb-coming"})");
+  TestRenderer r(content, assets, [](render::Options& o) { o.mapsToCome = true; });
+  const auto shown = [&] {
+    r->beginFrame(640, 360);
+    r->picture("thumb-coming", {256, 116, 128, 128}, render::hex(0xFFFFFF), false);
+    r->endFrame();
+    Pixels p;
+    p.rgba = r->readPixels(p.width, p.height);
+    const std::uint8_t* c = p.at(320, 180);
+    return std::string(c[1] > c[0] + 40 ? "green" : c[0] > c[1] + 40 ? "red" : "grey");
+  };
+  r->prepareShown(*world);
+  prepareAll(r);
+  EXPECT_EQ(shown(), "red") << "the still's body drawn with its stand-in";
+  render_test::writeMap(assets / "maps" / "coming.png", 256, 128, 0x20C040);
+  r->filesArrived(true);
+  prepareAll(r);
+  EXPECT_EQ(shown(), "green") << "the still drawn again with the map";
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+}
+
 TEST(Preparation, AScenesProgramsExpectedBeforeItsLoadAreNotBuiltWhenItLoads) {
   RENDER_TEST_NEEDS_GL();
   engine::SceneLibrary library(ORRERY_CONTENT_DIR);
