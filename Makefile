@@ -56,7 +56,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 web: configure
 	@scripts/setup web
-	@cmake --build $(BUILD) -j $(JOBS) --target orrery
+	@cmake --build $(BUILD) -j $(JOBS) --target orrery orrery_asset_tool
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DORRERY_WEB=ON \
 	  -DCMAKE_BUILD_TYPE=Release -DORRERY_WEB_ASSETS=$(abspath $(BUILD))/assets >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)

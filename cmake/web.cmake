@@ -129,50 +129,144 @@ target_link_options(orrery_web PRIVATE
   "--js-library=${ORRERY_WEB_JS_LIBRARY}")
 set_property(TARGET orrery_web APPEND PROPERTY LINK_DEPENDS "${ORRERY_WEB_JS_LIBRARY}")
 
-# The content and the assets, packed as the browser fetches them: the maps on their own, as
-# they are most of the bytes, and everything else together.
+# The content and the assets, packed as the browser fetches them: before the first frame the
+# core (the content, the fonts, the music, the pictures, and small copies of the maps the menu
+# draws); after it the maps, in packages of a few megabytes that the page mounts as they come.
 find_program(ORRERY_PYTHON NAMES python3 REQUIRED)
 set(ORRERY_FILE_PACKAGER "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
 if(NOT EXISTS "${ORRERY_FILE_PACKAGER}")
   message(FATAL_ERROR "Emscripten's file packager not found: configure with emcmake (make web)")
+endif()
+set(ORRERY_WEB_ASSET_TOOL "${ORRERY_WEB_ASSETS}/../orrery_asset_tool" CACHE FILEPATH
+  "The native build's asset tool, which makes the small copies of the menu's maps")
+if(NOT EXISTS "${ORRERY_WEB_ASSET_TOOL}")
+  message(FATAL_ERROR "${ORRERY_WEB_ASSET_TOOL}: not found; build the native app first (make web "
+    "does)")
 endif()
 file(GLOB_RECURSE CONTENT_FILES CONFIGURE_DEPENDS "${ORRERY_CONTENT_DIR}/*")
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS "${ORRERY_WEB_ASSETS}/*")
 set(MAP_FILES ${ASSET_FILES})
 list(FILTER MAP_FILES INCLUDE REGEX "^${ORRERY_WEB_ASSETS}/maps/")
 list(FILTER ASSET_FILES EXCLUDE REGEX "^${ORRERY_WEB_ASSETS}/maps/")
+
+set(ORRERY_FIRST_SCENE "${ORRERY_CONTENT_DIR}/scenes/MainMenuFinal.json")
+set(SMALL_MAPS "${CMAKE_BINARY_DIR}/maps-small")
+add_custom_command(
+  OUTPUT "${SMALL_MAPS}.stamp"
+  COMMAND "${ORRERY_WEB_ASSET_TOOL}" small-maps --scene "${ORRERY_FIRST_SCENE}"
+    --materials "${ORRERY_CONTENT_DIR}/materials.json" --maps "${ORRERY_WEB_ASSETS}/maps"
+    --out "${SMALL_MAPS}" --width 512
+  COMMAND ${CMAKE_COMMAND} -E touch "${SMALL_MAPS}.stamp"
+  DEPENDS "${ORRERY_FIRST_SCENE}" "${ORRERY_CONTENT_DIR}/materials.json" ${MAP_FILES}
+    "${ORRERY_WEB_ASSET_TOOL}"
+  COMMENT "Making small copies of the menu's maps" VERBATIM)
+
 add_custom_command(
   OUTPUT "${ORRERY_WEB_SITE}/orrery-core.data" "${ORRERY_WEB_SITE}/orrery-core.js"
   COMMAND ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-core.data"
     --preload "${ORRERY_CONTENT_DIR}@/content" "${ORRERY_WEB_ASSETS}@/assets"
+    "${SMALL_MAPS}@/assets/maps-small"
     --exclude "${ORRERY_WEB_ASSETS}/maps" --no-node
     "--js-output=${ORRERY_WEB_SITE}/orrery-core.js"
-  DEPENDS ${CONTENT_FILES} ${ASSET_FILES}
+  DEPENDS ${CONTENT_FILES} ${ASSET_FILES} "${SMALL_MAPS}.stamp"
   COMMENT "Packing the content and assets for the browser" VERBATIM)
-set(ORRERY_WEB_PACKAGES orrery-core)
 set(ORRERY_WEB_PACKAGE_FILES "${ORRERY_WEB_SITE}/orrery-core.data"
   "${ORRERY_WEB_SITE}/orrery-core.js")
-if(MAP_FILES)
-  add_custom_command(
-    OUTPUT "${ORRERY_WEB_SITE}/orrery-maps.data" "${ORRERY_WEB_SITE}/orrery-maps.js"
-    COMMAND ${ORRERY_PYTHON} "${ORRERY_FILE_PACKAGER}" "${ORRERY_WEB_SITE}/orrery-maps.data"
-      --preload "${ORRERY_WEB_ASSETS}/maps@/assets/maps" --no-node
-      "--js-output=${ORRERY_WEB_SITE}/orrery-maps.js"
-    DEPENDS ${MAP_FILES}
-    COMMENT "Packing the maps for the browser" VERBATIM)
-  list(APPEND ORRERY_WEB_PACKAGES orrery-maps)
-  list(APPEND ORRERY_WEB_PACKAGE_FILES "${ORRERY_WEB_SITE}/orrery-maps.data"
-    "${ORRERY_WEB_SITE}/orrery-maps.js")
-endif()
 
-# The page, its loader and the service worker, told the build's identity and packages.
+# The maps of the menu first, then the rest in name order, a package closed once it holds
+# this many bytes: the first comes a few seconds after the menu on a slow link, and each one is
+# drawn as it comes.
+set(ORRERY_WEB_MAP_PACKAGE_BYTES 4000000)
+set(ORRERY_WEB_MAP_PACKAGES "")
+execute_process(COMMAND "${ORRERY_WEB_ASSET_TOOL}" small-maps --scene "${ORRERY_FIRST_SCENE}"
+    --materials "${ORRERY_CONTENT_DIR}/materials.json" --maps "${ORRERY_WEB_ASSETS}/maps"
+    --out "${SMALL_MAPS}" --list yes
+  OUTPUT_VARIABLE first_maps OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE "\n" ";" first_maps "${first_maps}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORRERY_FIRST_SCENE}"
+  "${ORRERY_CONTENT_DIR}/materials.json")
+list(SORT MAP_FILES)
+set(first_files "")
+foreach(name ${first_maps})
+  foreach(f ${MAP_FILES})
+    get_filename_component(stem "${f}" NAME_WE)
+    if(stem STREQUAL name)
+      list(APPEND first_files "${f}")
+    endif()
+  endforeach()
+endforeach()
+if(first_files)
+  list(REMOVE_ITEM MAP_FILES ${first_files})
+  list(PREPEND MAP_FILES ${first_files})
+endif()
+set(package_files "")
+set(package_bytes 0)
+set(package_count 0)
+set(last_map "")
+if(MAP_FILES)
+  list(GET MAP_FILES -1 last_map)
+endif()
+foreach(f ${MAP_FILES})
+  list(APPEND package_files "${f}")
+  file(SIZE "${f}" size)
+  math(EXPR package_bytes "${package_bytes} + ${size}")
+  if(package_bytes GREATER_EQUAL ORRERY_WEB_MAP_PACKAGE_BYTES OR f STREQUAL last_map)
+    math(EXPR package_count "${package_count} + 1")
+    set(name "orrery-maps-${package_count}")
+    add_custom_command(
+      OUTPUT "${ORRERY_WEB_SITE}/${name}.data" "${ORRERY_WEB_SITE}/${name}.json"
+      COMMAND ${CMAKE_COMMAND} "-DOUT=${ORRERY_WEB_SITE}/${name}"
+        "-DROOT=${ORRERY_WEB_ASSETS}/maps" "-DFILES=${package_files}"
+        -P "${CMAKE_SOURCE_DIR}/cmake/web_maps.cmake"
+      DEPENDS ${package_files} "${CMAKE_SOURCE_DIR}/cmake/web_maps.cmake"
+      COMMENT "Packing maps for the browser (${name})" VERBATIM)
+    list(APPEND ORRERY_WEB_MAP_PACKAGES "${name}")
+    list(APPEND ORRERY_WEB_PACKAGE_FILES "${ORRERY_WEB_SITE}/${name}.data"
+      "${ORRERY_WEB_SITE}/${name}.json")
+    set(package_files "")
+    set(package_bytes 0)
+  endif()
+endforeach()
+
+# The app's icon for the page: its favicon, and the manifest's icons, one of them maskable (the
+# tile inset on the background colour, so that a launcher's mask never cuts into the drawing).
+find_program(ORRERY_RSVG_CONVERT rsvg-convert REQUIRED)
+set(ORRERY_ICON_SVG "${CMAKE_SOURCE_DIR}/packaging/orrery.svg")
+set(ORRERY_MASKABLE_SVG "${CMAKE_BINARY_DIR}/icon-maskable.svg")
+set(ORRERY_WEB_ICONS "")
+foreach(size 32 180 192 512)
+  set(png "${ORRERY_WEB_SITE}/icon-${size}.png")
+  add_custom_command(OUTPUT "${png}"
+    COMMAND ${ORRERY_RSVG_CONVERT} -w ${size} -h ${size} -o "${png}" "${ORRERY_ICON_SVG}"
+    DEPENDS "${ORRERY_ICON_SVG}"
+    COMMENT "Rendering the page's ${size} px icon" VERBATIM)
+  list(APPEND ORRERY_WEB_ICONS "${png}")
+endforeach()
+add_custom_command(OUTPUT "${ORRERY_MASKABLE_SVG}"
+  COMMAND ${CMAKE_COMMAND} "-DSOURCE=${ORRERY_ICON_SVG}" "-DOUT=${ORRERY_MASKABLE_SVG}"
+    -P "${CMAKE_SOURCE_DIR}/cmake/web_icon.cmake"
+  DEPENDS "${ORRERY_ICON_SVG}" "${CMAKE_SOURCE_DIR}/cmake/web_icon.cmake"
+  COMMENT "Drawing the maskable icon" VERBATIM)
+add_custom_command(OUTPUT "${ORRERY_WEB_SITE}/icon-maskable-512.png"
+  COMMAND ${ORRERY_RSVG_CONVERT} -w 512 -h 512 -o "${ORRERY_WEB_SITE}/icon-maskable-512.png"
+    "${ORRERY_MASKABLE_SVG}"
+  DEPENDS "${ORRERY_MASKABLE_SVG}"
+  COMMENT "Rendering the maskable icon" VERBATIM)
+add_custom_command(OUTPUT "${ORRERY_WEB_SITE}/icon.svg"
+  COMMAND ${CMAKE_COMMAND} -E copy "${ORRERY_ICON_SVG}" "${ORRERY_WEB_SITE}/icon.svg"
+  DEPENDS "${ORRERY_ICON_SVG}" VERBATIM)
+list(APPEND ORRERY_WEB_ICONS "${ORRERY_WEB_SITE}/icon-maskable-512.png"
+  "${ORRERY_WEB_SITE}/icon.svg")
+
+# The page, its loader, its manifest and the service worker, told the build's files.
 add_custom_command(
   OUTPUT "${ORRERY_WEB_SITE}/index.html" "${ORRERY_WEB_SITE}/loader.js"
-    "${ORRERY_WEB_SITE}/sw.js"
+    "${ORRERY_WEB_SITE}/sw.js" "${ORRERY_WEB_SITE}/manifest.webmanifest"
   COMMAND ${CMAKE_COMMAND} "-DSOURCE=${CMAKE_SOURCE_DIR}/web" "-DSITE=${ORRERY_WEB_SITE}"
-    "-DPACKAGES=${ORRERY_WEB_PACKAGES}" -P "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake"
-  DEPENDS orrery_web ${ORRERY_WEB_PACKAGE_FILES} "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake"
-    "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/loader.js"
-    "${CMAKE_SOURCE_DIR}/web/sw.js"
+    "-DMAPS=${ORRERY_WEB_MAP_PACKAGES}" -P "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake"
+  DEPENDS orrery_web ${ORRERY_WEB_PACKAGE_FILES} ${ORRERY_WEB_ICONS}
+    "${CMAKE_SOURCE_DIR}/cmake/web_site.cmake" "${CMAKE_SOURCE_DIR}/web/index.html"
+    "${CMAKE_SOURCE_DIR}/web/loader.js" "${CMAKE_SOURCE_DIR}/web/sw.js"
+    "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
   COMMENT "Writing the web page" VERBATIM)
 add_custom_target(orrery_site ALL DEPENDS "${ORRERY_WEB_SITE}/index.html")

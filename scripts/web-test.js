@@ -569,7 +569,8 @@ async function main() {
     await page.bringToFront();
 
     // Every file is kept for the next visit.
-    const kept = await waitFor(page, 'the offline copy', () => caches.open('orrery')
+    const kept = await waitFor(page, 'the offline copy', () => caches.keys()
+      .then((names) => caches.open(names.find((n) => n === 'orrery-' + Module.build) || 'none'))
       .then((c) => c.keys()).then((k) => {
         const names = k.map((r) => new URL(r.url).pathname.split('/').pop());
         window.__kept = names;

@@ -5,8 +5,9 @@
 # drawn, clicks and keys change the screen as they should, the console stays free of errors and
 # a second visit starts offline; then (scripts/web-test-back.js) the back gesture leaves the app
 # as an installed app's would, and the page's own buttons work by keyboard once it has stopped;
-# phones have their own test (scripts/web-test-phone.js). It prints the download sizes, the time
-# to the first frame and the frame times of a model view.
+# phones have their own test (scripts/web-test-phone.js), and so has the loading over a slow
+# link and the install (scripts/web-test-load.js). It prints the download sizes, the time to the
+# first frame and the frame times of a model view.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 web="$(cd "${1:-$here/build-web}" && pwd)"
@@ -72,44 +73,32 @@ fi
 chromium="$(command -v chromium || command -v chromium-browser || true)"
 [ -n "$chromium" ] || { echo "web-test: no chromium on PATH: run scripts/setup web" >&2; exit 2; }
 
-set +e
-rm -f "$web/web-test/counts-back"
-TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
-  OUT="$web/web-test" node "$here/scripts/web-test.js"
-status=$?
+# Each browser test prints its own counts (OUT/COUNTS); the total adds the tour's.
+browser_test() {
+  local script=$1 counts=$2 status
+  rm -f "$web/web-test/$counts"
+  set +e
+  TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
+    OUT="$web/web-test" node "$here/scripts/$script"
+  status=$?
+  set -e
+  if [ -f "$web/web-test/$counts" ]; then
+    read -r p f < "$web/web-test/$counts"
+    passed=$((passed + p))
+    failed=$((failed + f))
+  elif [ $status -ne 0 ]; then
+    failed=$((failed + 1))
+  fi
+  [ $status -eq 0 ] || status_all=1
+}
+status_all=0
+browser_test web-test.js counts
 # The way out of the app and the page's own buttons by keyboard (scripts/web-test-back.js).
-TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
-  OUT="$web/web-test" node "$here/scripts/web-test-back.js"
-back=$?
-set -e
-if [ -f "$web/web-test/counts-back" ]; then
-  read -r p f < "$web/web-test/counts-back"
-  passed=$((passed + p))
-  failed=$((failed + f))
-elif [ $back -ne 0 ]; then
-  failed=$((failed + 1))
-fi
-# The browser test prints its own counts; the total adds the tour's.
-if [ -f "$web/web-test/counts" ]; then
-  read -r p f < "$web/web-test/counts"
-  passed=$((passed + p))
-  failed=$((failed + f))
-elif [ $status -ne 0 ]; then
-  failed=$((failed + 1))
-fi
-# Phones with touch, in a test of their own (scripts/web-test-phone.js).
-rm -f "$web/web-test/counts-phone"
-set +e
-TOOLS="$tools" CHROMIUM="$(readlink -f "$chromium")" SITE="$site" \
-  OUT="$web/web-test" node "$here/scripts/web-test-phone.js"
-phone=$?
-set -e
-if [ -f "$web/web-test/counts-phone" ]; then
-  read -r p f < "$web/web-test/counts-phone"
-  passed=$((passed + p))
-  failed=$((failed + f))
-elif [ $phone -ne 0 ]; then
-  failed=$((failed + 1))
-fi
+browser_test web-test-back.js counts-back
+# Phones with touch (scripts/web-test-phone.js).
+browser_test web-test-phone.js counts-phone
+# How the site loads over a slow link and installs (scripts/web-test-load.js).
+browser_test web-test-load.js counts-load
+status=$status_all
 echo "web: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ $status -eq 0 ]

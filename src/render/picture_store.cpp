@@ -112,6 +112,48 @@ const PictureStore::Entry* PictureStore::make(const std::string& name, int still
   return &entry;
 }
 
+std::vector<std::string> PictureStore::drawnWithout(
+    const std::set<std::string, std::less<>>& maps) {
+  std::vector<std::string> now;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const Still* still = sources_.stills->find(it->first);
+    bool uses = false;
+    if (still) {
+      for (const StillBody& body : still->bodies) {
+        const Material* m = sources_.materials->find(body.material);
+        if (!m) continue;
+        for (const std::string* map : {&m->map, &m->night, &m->clouds, &m->normal, &m->ringMap}) {
+          uses = uses || (!map->empty() && maps.count(*map) != 0);
+        }
+      }
+    }
+    if (!uses) {
+      ++it;
+    } else if (it->second.preparedIn == preparation_) {
+      now.push_back(it->first);
+      ++it;
+    } else {
+      textures_.forget("picture:" + it->first);
+      it = entries_.erase(it);
+    }
+  }
+  return now;
+}
+
+void PictureStore::redraw(const std::string& name) {
+  const auto it = entries_.find(name);
+  if (it == entries_.end()) return;
+  const int width = it->second.width;
+  it->second.preparedIn = 0;
+  // Its bodies look their maps up again (a part last prepared for a still keeps its stand-ins
+  // otherwise).
+  if (const Still* still = sources_.stills->find(name)) {
+    for (const StillBody& body : still->bodies) scene_.shape(body.mesh, body.material).mapWidth = 0;
+  }
+  textures_.forget("picture:" + name);
+  if (!make(name, width)) markMissing(name);
+}
+
 std::filesystem::path PictureStore::stillFile(const Still& still) const {
   if (!sources_.diskCache || !sources_.diskCache->enabled()) return {};
   std::uint64_t h = hashBytes(still.name, stamp_);

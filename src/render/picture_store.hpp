@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/disk_cache.hpp"
 #include "render/material.hpp"
@@ -60,6 +61,13 @@ class PictureStore {
   // Names known to have no picture, which cost a frame nothing more.
   bool missing(std::string_view name) const { return missing_.count(name) != 0; }
   void markMissing(std::string_view name) { missing_.emplace(name); }
+
+  // Maps have arrived since stills were drawn with stand-ins for them: the stills of this
+  // preparation drawn with one of them are given, to be drawn again; those kept from earlier
+  // ones are let go of, and drawn anew when next shown.
+  std::vector<std::string> drawnWithout(const std::set<std::string, std::less<>>& maps);
+  // A still drawn again at the width it was drawn at, in place of the one shown.
+  void redraw(const std::string& name);
 
   bool has(std::string_view name) const;
   float aspect(std::string_view name) const;

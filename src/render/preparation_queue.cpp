@@ -103,6 +103,49 @@ const ModelParts& PreparationQueue::model(const ExtractModel& m, float pixels, i
   return made;
 }
 
+void PreparationQueue::mapsArrived(const std::set<std::string, std::less<>>& maps) {
+  for (const std::string& key : preparedModels_) {
+    const std::size_t cut = key.find('\n');
+    std::string mesh = key.substr(0, cut), material = key.substr(cut + 1);
+    const ModelParts* parts = parts_.scene.prepared(mesh, material);
+    if (!parts || parts->preparedIn != preparation_ || !SceneRenderer::uses(*parts, maps)) continue;
+    const std::pair<std::string, std::string> model(std::move(mesh), std::move(material));
+    if (std::find(arrivedModels_.begin(), arrivedModels_.end(), model) == arrivedModels_.end()) {
+      arrivedModels_.push_back(model);
+    }
+  }
+  for (const std::string& name : parts_.pictures.drawnWithout(maps)) {
+    if (std::find(staleStills_.begin(), staleStills_.end(), name) == staleStills_.end()) {
+      staleStills_.push_back(name);
+    }
+  }
+  // Asked for now, so that the worker decodes them while frames go on.
+  for (const auto& [mesh, material] : arrivedModels_) {
+    (void)parts_.scene.mapsCome(parts_.scene.shape(mesh, material));
+  }
+}
+
+bool PreparationQueue::takeArrivedMaps() {
+  bool changed = false;
+  for (auto it = arrivedModels_.begin(); it != arrivedModels_.end();) {
+    ModelParts& parts = parts_.scene.shape(it->first, it->second);
+    if (parts.preparedIn != preparation_) {
+      it = arrivedModels_.erase(it);
+      continue;
+    }
+    if (!parts_.scene.mapsCome(parts)) {
+      ++it;
+      continue;
+    }
+    parts_.scene.refresh(parts);
+    parts_.scene.buildProgram(parts, lightCount_);
+    ++refreshed_;
+    changed = true;
+    it = arrivedModels_.erase(it);
+  }
+  return changed;
+}
+
 bool PreparationQueue::makeShownPicture() {
   if (shownPictures_.empty()) return false;
   const std::string name = shownPictures_.front();
@@ -122,6 +165,8 @@ void PreparationQueue::begin(const SceneExtract& scene, bool everything) {
   waitingModels_.clear();
   waitingPictures_.clear();
   preparedModels_.clear();
+  arrivedModels_.clear();
+  staleStills_.clear();
   nextModel_ = nextPicture_ = 0;
   trimmed_ = false;
   std::optional<View> view;
@@ -200,7 +245,10 @@ bool PreparationQueue::run(double budgetMs) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
   };
-  parts_.textures.collect();
+  // A map that came for a model drawn with a stand-in is drawn in the frame after: that frame
+  // differs even when nothing else is left to make.
+  bool changed = parts_.textures.collect();
+  if (!arrivedModels_.empty()) changed = takeArrivedMaps() || changed;
   // Pictures on the screen as stand-ins come first, then stills shown wider than drawn.
   while (!shownPictures_.empty() && spent() < budgetMs) makeShownPicture();
   if (!picturesWarmed_ && spent() < budgetMs) {
@@ -211,6 +259,14 @@ bool PreparationQueue::run(double budgetMs) {
     // first scene that opens with a reading panel over it, paid here instead.
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     clearDepthUnder({Scissor{0, 0, 1, 1, true}});
+  }
+  // Stills drawn with stand-ins for maps that have arrived, drawn again: one at a time.
+  if (!staleStills_.empty() && spent() < budgetMs) {
+    const std::string name = staleStills_.front();
+    staleStills_.erase(staleStills_.begin());
+    TraceSection t(name);
+    parts_.pictures.redraw(name);
+    changed = true;
   }
   while (!widerStills_.empty() && spent() < budgetMs) {
     const auto it = widerStills_.begin();
@@ -275,7 +331,8 @@ bool PreparationQueue::run(double budgetMs) {
       traceLine("programs (count)", static_cast<double>(glCounts().programs));
     }
   }
-  return queued || parts_.textures.decoding() || !expected_.empty();
+  return changed || queued || parts_.textures.decoding() || !expected_.empty() ||
+         !arrivedModels_.empty() || !staleStills_.empty();
 }
 
 bool PreparationQueue::settle() {

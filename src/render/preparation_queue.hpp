@@ -67,9 +67,16 @@ class PreparationQueue {
   void askWider(std::string_view name, int width);
   // A model as a frame draws it: made now when it is shown before its turn.
   const ModelParts& model(const ExtractModel& model, float pixels, int lights);
+  // Maps have arrived since the preparation began: its models drawn with one of them ask for
+  // them, and take them between frames once they have come, their stand-ins drawn until then.
+  void mapsArrived(const std::set<std::string, std::less<>>& maps);
+  // How many models took maps that arrived after they were first drawn.
+  std::uint64_t modelsRefreshed() const { return refreshed_; }
 
  private:
   bool makeShownPicture();
+  // Models whose arrived maps have all come take them: true when one did.
+  bool takeArrivedMaps();
 
   Parts parts_;
   text::Atlas* atlas_ = nullptr;
@@ -93,6 +100,11 @@ class PreparationQueue {
   int nextGlyph_ = 0;  // of the printable ASCII letters of both faces, made between frames
   // Stills shown wider than they were drawn, by the width they are shown at.
   std::map<std::string, int, std::less<>> widerStills_;
+  // Models of the preparation waiting for maps that arrived, by mesh and material.
+  std::vector<std::pair<std::string, std::string>> arrivedModels_;
+  // Stills of the preparation drawn with stand-ins for maps that have arrived since.
+  std::vector<std::string> staleStills_;
+  std::uint64_t refreshed_ = 0;
   bool trimmed_ = true;
   bool picturesWarmed_ = false;
 };

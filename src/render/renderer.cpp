@@ -88,6 +88,8 @@ struct Renderer::Impl {
                [this](std::string_view l) { warnOnce(l); }}),
         composer(scene, ui, queue, icons, [this](std::string_view l) { warnOnce(l); }) {
     store.setSamples(options.samples);
+    textures.setSmallCopies(options.assets / "maps-small");
+    textures.setAwaiting(options.mapsToCome);
   }
 
   void warnOnce(std::string_view line) {
@@ -237,6 +239,13 @@ bool Renderer::settle() {
   return impl_->queue.settle();
 }
 
+void Renderer::filesArrived(bool last) {
+  Impl& d = *impl_;
+  const CountInto counting(d.counts);
+  const auto maps = d.textures.filesArrived(last);
+  if (!maps.empty()) d.queue.mapsArrived(maps);
+}
+
 void Renderer::beginFrame(int width, int height) {
   Impl& d = *impl_;
   const CountInto counting(d.counts);
@@ -338,6 +347,7 @@ Stats Renderer::stats() const {
   s.interfaceDrawCalls = impl_->ui.drawCalls();
   s.interfaceFromLayer = impl_->ui.fromLayer();
   s.textureBytes = impl_->textures.bytes();
+  s.modelsRefreshed = impl_->queue.modelsRefreshed();
   s.sceneMs = impl_->composer.sceneMs();
   s.sceneScale = impl_->composer.sceneScale();
   return s;

@@ -48,6 +48,10 @@ struct Options {
   std::filesystem::path cache;
   // The printable letters of the glyph atlas made by preload, rather than between frames.
   bool earlyGlyphs = false;
+  // The maps come after the first frame (a page streams them): a map not found is drawn as a
+  // stand-in without a word until filesArrived says the last has come. Small copies of the
+  // first screen's maps, in the assets' maps-small folder, stand in for theirs meanwhile.
+  bool mapsToCome = false;
   // Where the renderer's warnings go (a missing map or picture, a faulty table record), one
   // line each, each said once; standard error when empty.
   std::function<void(std::string_view)> warn;
@@ -59,12 +63,13 @@ struct Stats {
   std::uint64_t glObjects = 0;       // textures, buffers, vertex arrays, framebuffers, programs
   std::uint64_t textureUploads = 0;  // whole images given to a texture
   std::uint64_t bufferUploads = 0;
-  std::uint64_t programs = 0;       // shader programs built
-  int interfaceDrawCalls = 0;       // of the last frame
-  bool interfaceFromLayer = false;  // the last frame's interface was laid from its layer
-  std::size_t textureBytes = 0;     // held by the texture cache
-  double sceneMs = 0.0;             // of the last frame, with ORRERY_TRACE_FRAMES
-  float sceneScale = 1.0f;          // of the drawable's resolution, the scene's
+  std::uint64_t programs = 0;         // shader programs built
+  int interfaceDrawCalls = 0;         // of the last frame
+  bool interfaceFromLayer = false;    // the last frame's interface was laid from its layer
+  std::size_t textureBytes = 0;       // held by the texture cache
+  std::uint64_t modelsRefreshed = 0;  // models that took maps arrived after they were drawn
+  double sceneMs = 0.0;               // of the last frame, with ORRERY_TRACE_FRAMES
+  float sceneScale = 1.0f;            // of the drawable's resolution, the scene's
 };
 
 // The models are one unit across (a sphere's radius is 0.5), as the content's collision shapes
@@ -103,6 +108,10 @@ class Renderer {
   // made) and makes it: true when a frame drawn now would differ. For a screenshot, which shows
   // the scene as prepared.
   bool settle();
+  // Files have arrived in the assets' maps folder (`last`: no more will): the maps the scene
+  // draws as stand-ins, or as small copies, are decoded from them by the worker and replace
+  // them between frames, with no frame waiting.
+  void filesArrived(bool last);
 
   // A frame into the default framebuffer of `width` x `height` pixels.
   void beginFrame(int width, int height);

@@ -490,6 +490,48 @@ void SceneRenderer::widen(const ModelParts& p, float pixels) {
   }
 }
 
+namespace {
+
+bool drawsMaps(const ModelParts& p) {
+  return p.kind != ModelParts::Kind::Shell && p.kind != ModelParts::Kind::Belt &&
+         p.kind != ModelParts::Kind::Ring;
+}
+
+bool drawsRing(const ModelParts& p) {
+  return p.ring || p.kind == ModelParts::Kind::Ring;
+}
+
+}  // namespace
+
+bool SceneRenderer::uses(const ModelParts& p, const std::set<std::string, std::less<>>& maps) {
+  const Material& m = *p.material;
+  if (drawsMaps(p)) {
+    for (const std::string* map : {&m.map, &m.night, &m.clouds, &m.normal}) {
+      if (!map->empty() && maps.count(*map)) return true;
+    }
+  }
+  return drawsRing(p) && !m.ringMap.empty() && maps.count(m.ringMap) != 0;
+}
+
+bool SceneRenderer::mapsCome(const ModelParts& p) {
+  const Material& m = *p.material;
+  bool come = true;
+  const auto ask = [&](const std::string& map, TextureKind kind, int width) {
+    if (map.empty()) return;
+    bool ready = false;
+    (void)textures_.fileSoon(map, kind, width, ready);
+    if (!ready && !textures_.missing(map)) come = false;
+  };
+  if (drawsMaps(p)) {
+    ask(m.map, TextureKind::Color, p.mapWidth);
+    ask(m.normal, TextureKind::Data, p.mapWidth);
+    ask(m.night, TextureKind::Color, p.mapWidth);
+    ask(m.clouds, TextureKind::Color, p.mapWidth);
+  }
+  if (drawsRing(p)) ask(m.ringMap, TextureKind::Color, 0);
+  return come;
+}
+
 bool SceneRenderer::ready(const ModelParts& p) const {
   for (const MapRef* ref : {&p.map, &p.night, &p.clouds, &p.normal, &p.ringMap}) {
     if (*ref && !textures_.peek(ref->key)) return false;

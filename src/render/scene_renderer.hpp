@@ -128,6 +128,14 @@ class SceneRenderer {
   void finish(const ModelParts& parts);
   // Asks for wider maps of the parts when a body of `pixels` needs them, without waiting.
   void widen(const ModelParts& parts, float pixels);
+  // Whether the parts' material draws with one of these maps.
+  static bool uses(const ModelParts& parts, const std::set<std::string, std::less<>>& maps);
+  // Asks for the parts' maps again at the width they were last asked for, without waiting:
+  // true once each has come or is known missing (files arrived after the parts were drawn).
+  bool mapsCome(const ModelParts& parts);
+  // The parts' textures looked up again, at the width last asked for: a map that has come
+  // replaces its stand-in.
+  void refresh(ModelParts& parts) { resolveTextures(parts, parts.mapWidth, false); }
   // The width of map a body of radius `pixels` on the screen needs.
   static int mapWidthFor(float pixels);
   // The parts as last prepared, or nullptr.

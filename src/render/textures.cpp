@@ -93,6 +93,9 @@ GlObject uploadCached(const std::filesystem::path& file, TextureKind kind, bool 
 }
 
 namespace {
+std::string noSuchMap(const std::filesystem::path& maps, const std::string& name) {
+  return (maps / (name + ".png|.jpg")).string() + ": no such map; drawing a stand-in";
+}
 std::size_t sizeOf(int w, int h) {
   // The mipmaps add a third.
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 * 4 / 3;
@@ -107,6 +110,13 @@ const Texture* TextureCache::find(const std::string& key) {
   if (it == textures_.end()) return nullptr;
   mark(it->second);
   return &it->second;
+}
+
+void TextureCache::forget(const std::string& key) {
+  const auto it = textures_.find(key);
+  if (it == textures_.end()) return;
+  total_ -= it->second.bytes;
+  textures_.erase(it);
 }
 
 const Texture* TextureCache::adopt(const std::string& key, Texture texture) {
@@ -191,7 +201,7 @@ const Texture* TextureCache::fileSoon(const std::string& name, TextureKind kind,
   if (soon_.count(dkey)) return t;
   if (!exists(name)) {
     missing_.insert(name);
-    warn_((maps_ / (name + ".png|.jpg")).string() + ": no such map; drawing a stand-in");
+    if (!awaiting_) warn_(noSuchMap(maps_, name));
     return nullptr;
   }
   const std::filesystem::path& source = files_[name];
@@ -217,6 +227,9 @@ void TextureCache::warnCache(const std::string& fault) {
 bool TextureCache::collect() {
   warnCache(decoder_.writeFault());
   bool changed = false;
+  // Without a worker (a page without threads) one map is decoded here a call, so that maps
+  // asked for between frames come a frame at a time rather than all in one.
+  if (!soon_.empty() && !decoder_.threaded()) (void)decoder_.work();
   for (auto it = soon_.begin(); it != soon_.end();) {
     std::optional<Decoder::Result> r = decoder_.take(it->first);
     if (!r) {
@@ -287,8 +300,35 @@ const Texture& TextureCache::plain(Plain which) {
 bool TextureCache::exists(const std::string& name) {
   if (missing_.count(name)) return false;
   auto it = files_.find(name);
-  if (it == files_.end()) it = files_.emplace(name, findImage(maps_, name)).first;
+  if (it == files_.end()) {
+    std::filesystem::path file = findImage(maps_, name);
+    if (file.empty() && !small_.empty()) file = findImage(small_, name);
+    it = files_.emplace(name, std::move(file)).first;
+  }
   return !it->second.empty();
+}
+
+std::set<std::string, std::less<>> TextureCache::filesArrived(bool last) {
+  std::set<std::string, std::less<>> found;
+  for (auto& [name, file] : files_) {
+    if (!file.empty() && (small_.empty() || file.parent_path() != small_)) continue;
+    std::filesystem::path now = findImage(maps_, name);
+    if (now.empty()) {
+      if (last && file.empty()) warn_(noSuchMap(maps_, name));
+      continue;
+    }
+    file = std::move(now);
+    missing_.erase(name);
+    found.insert(name);
+    // A texture of the small copy is whole no longer: a request as wide decodes the file.
+    for (const TextureKind kind : {TextureKind::Color, TextureKind::Data}) {
+      if (const auto t = textures_.find(keyOf(name, kind)); t != textures_.end()) {
+        t->second.sourceWidth = 0;
+      }
+    }
+  }
+  if (last) awaiting_ = false;
+  return found;
 }
 
 void TextureCache::traceContents() const {

@@ -98,6 +98,8 @@ class TextureCache {
                       const std::function<Image()>& make);
   // An already made one, without making it.
   const Texture* find(const std::string& key);
+  // Lets go of the texture of that key, if there is one.
+  void forget(const std::string& key);
   // Adopts a texture made elsewhere (a still rendered into it).
   const Texture* adopt(const std::string& key, Texture texture);
   const Texture& white();
@@ -116,6 +118,16 @@ class TextureCache {
   void setMaxSize(int maxSize) { maxSize_ = maxSize; }
   // Where decoded maps are kept between runs (none by default).
   void setDiskCache(const DiskCache* cache) { cache_ = cache; }
+  // Small copies of a few maps, taken where the maps folder has none yet: a page draws its
+  // first screen before the maps have come, its own bodies from these.
+  void setSmallCopies(std::filesystem::path folder) { small_ = std::move(folder); }
+  // While more maps are on their way, a map not found is drawn as a stand-in without a word.
+  void setAwaiting(bool awaiting) { awaiting_ = awaiting; }
+  // Files have arrived in the maps folder: the maps not found so far, or found only as small
+  // copies, are looked for again, and the names of those found now are given; each is decoded
+  // from its file at the next request, what was drawn meanwhile standing in until it comes.
+  // With `last`, no more are coming: a map still missing is said once.
+  std::set<std::string, std::less<>> filesArrived(bool last);
 
  private:
   struct Soon {
@@ -147,6 +159,8 @@ class TextureCache {
   std::size_t total_ = 0;
   int maxSize_ = 2048;
   bool marking_ = true;
+  std::filesystem::path small_;
+  bool awaiting_ = false;
 };
 
 }  // namespace render

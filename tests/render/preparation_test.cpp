@@ -168,6 +168,92 @@ TEST(Preparation, AScenesFirstFrameDrawsStandInsForItsMapsAndASettledFrameTheMap
   EXPECT_FALSE(r->settle()) << "nothing is left to wait for";
 }
 
+// A page's maps come after its first frame: until then its bodies are drawn from small copies
+// or as stand-ins, with no word of a missing map; once they have arrived the worker decodes
+// them and they replace what stood in between frames, no frame waiting for them; a map that
+// never came is said once the last files have.
+TEST(Preparation, MapsArrivingAfterTheFirstFramesReplaceTheirStandInsBetweenFrames) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("arrive-content");
+  const auto assets = render_test::freshFolder("arrive-assets");
+  render_test::writeMap(assets / "maps-small" / "copied.png", 64, 32, 0x2040F0);
+  render_test::writeFile(content / "pictures.json", "{}");
+  render_test::writeFile(content / "materials.json", R"({
+    "copied": {"color": "#F02020", "map": "copied"},
+    "coming": {"color": "#F02020", "map": "coming"},
+    "never": {"color": "#F02020", "map": "never"}})");
+  TestWorld world(std::string(kCamera) + R"(,
+    {"name": "a", "position": [-4, 0, 0], "scale": 2.5, "model": {"mesh": "sphere", "material": "copied"}},
+    {"name": "b", "position": [0, 0, 0], "scale": 2.5, "model": {"mesh": "sphere", "material": "coming"}},
+    {"name": "c", "position": [4, 0, 0], "scale": 2.5, "model": {"mesh": "sphere", "material": "never"}})");
+  TestRenderer r(content, assets, [](render::Options& o) { o.mapsToCome = true; });
+  r->prepareShown(*world);
+  prepareAll(r);
+  const int left = 640 - static_cast<int>(4.0f * kPerUnit),
+            right = 640 + static_cast<int>(4.0f * kPerUnit);
+  const auto colour = [](const Pixels& p, int x) {
+    const std::uint8_t* c = p.at(x, 360);
+    return std::string(c[2] > c[0] + 40   ? "blue"
+                       : c[1] > c[0] + 40 ? "green"
+                       : c[0] > c[1] + 40 ? "red"
+                                          : "grey");
+  };
+  const Pixels early = r.frame(*world, 1280, 720);
+  EXPECT_EQ(colour(early, left), "blue") << "the small copy stands in for its map";
+  EXPECT_EQ(colour(early, 640), "red") << "the base colour stands in for a map to come";
+  EXPECT_EQ(colour(early, right), "red");
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+
+  render_test::writeMap(assets / "maps" / "copied.png", 512, 256, 0x20C040);
+  render_test::writeMap(assets / "maps" / "coming.png", 512, 256, 0x20C040);
+  r->filesArrived(true);
+  const render::Stats arrived = r->stats();
+  const Pixels next = r.frame(*world, 1280, 720);
+  EXPECT_EQ(r->stats().textureUploads, arrived.textureUploads) << "the next frame waits for no map";
+  EXPECT_EQ(colour(next, left), "blue");
+  EXPECT_EQ(colour(next, 640), "red");
+  prepareAll(r);
+  const Pixels late = r.frame(*world, 1280, 720);
+  EXPECT_EQ(colour(late, left), "green") << "the map replaces its small copy";
+  EXPECT_EQ(colour(late, 640), "green") << "the map replaces its stand-in";
+  EXPECT_EQ(colour(late, right), "red") << "a map that never came stays a stand-in";
+  EXPECT_EQ(r->stats().modelsRefreshed, 2u);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("never"), std::string::npos) << r.warnings[0];
+  EXPECT_EQ(notPrepared(r), 0);
+}
+
+// A still drawn from a body whose map had not come is drawn again once it has: the picture on
+// the screen shows the map, not the stand-in it was drawn with.
+TEST(Preparation, AStillDrawnBeforeItsMapsArrivedIsDrawnAgainWithThem) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("arrive-still-content");
+  const auto assets = render_test::freshFolder("arrive-still-assets");
+  render_test::writeFile(content / "materials.json",
+                         R"({"coming": {"color": "#F02020", "map": "coming"}})");
+  render_test::writeFile(content / "pictures.json", R"({"thumb-coming": {"size": [128, 128],
+    "light": [0, 0, -1], "bodies": [{"mesh": "sphere", "material": "coming"}]}})");
+  TestWorld world(std::string(kCamera) + R"(, {"name": "pic", "image": "thumb-coming"})");
+  TestRenderer r(content, assets, [](render::Options& o) { o.mapsToCome = true; });
+  const auto shown = [&] {
+    r->beginFrame(640, 360);
+    r->picture("thumb-coming", {256, 116, 128, 128}, render::hex(0xFFFFFF), false);
+    r->endFrame();
+    Pixels p;
+    p.rgba = r->readPixels(p.width, p.height);
+    const std::uint8_t* c = p.at(320, 180);
+    return std::string(c[1] > c[0] + 40 ? "green" : c[0] > c[1] + 40 ? "red" : "grey");
+  };
+  r->prepareShown(*world);
+  prepareAll(r);
+  EXPECT_EQ(shown(), "red") << "the still's body drawn with its stand-in";
+  render_test::writeMap(assets / "maps" / "coming.png", 256, 128, 0x20C040);
+  r->filesArrived(true);
+  prepareAll(r);
+  EXPECT_EQ(shown(), "green") << "the still drawn again with the map";
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+}
+
 TEST(Preparation, AScenesProgramsExpectedBeforeItsLoadAreNotBuiltWhenItLoads) {
   RENDER_TEST_NEEDS_GL();
   engine::SceneLibrary library(ORRERY_CONTENT_DIR);

@@ -89,13 +89,15 @@ const text::FontSet& testFonts() {
   return fonts;
 }
 
-TestRenderer::TestRenderer(std::filesystem::path content, std::filesystem::path assets) {
+TestRenderer::TestRenderer(std::filesystem::path content, std::filesystem::path assets,
+                           const std::function<void(render::Options&)>& tune) {
   render::Options o;
   o.content = std::move(content);
   o.assets = std::move(assets);
   o.samples = 4;
   o.gles = glesContext();
   o.warn = [this](std::string_view line) { warnings.emplace_back(line); };
+  if (tune) tune(o);
   renderer = std::make_unique<render::Renderer>(o);
   std::string error;
   if (!renderer->init(testFonts(), error)) ADD_FAILURE() << error;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ struct TestRenderer {
   std::vector<std::string> warnings;
   std::unique_ptr<render::Renderer> renderer;
   explicit TestRenderer(std::filesystem::path content,
-                        std::filesystem::path assets = std::filesystem::path());
+                        std::filesystem::path assets = std::filesystem::path(),
+                        const std::function<void(render::Options&)>& tune = {});
   render::Renderer* operator->() { return renderer.get(); }
   render::Renderer& operator*() { return *renderer; }
   // One frame of the world's scene at that size, read back.

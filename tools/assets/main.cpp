@@ -3,6 +3,9 @@
 //   music   --out FILE.ogg [--wav FILE.wav] [--seconds S]
 //   credits --table FILE --licences FILE --out DIR
 //   preview --out DIR --sheet FILE.png NAME...      (a contact sheet of lit globes)
+//   small-maps --scene FILE --materials FILE --maps DIR --out DIR [--width N] [--list yes]
+//           (small copies of the maps a scene draws with, for a page's first screen; with
+//           --list, their names only)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include "map_maker.hpp"
 #include "music.hpp"
 #include "preview.hpp"
+#include "small_maps.hpp"
 #include "table.hpp"
 
 namespace {
@@ -44,7 +48,8 @@ struct Args {
 
 Args parse(int argc, char** argv) {
   Args a;
-  if (argc < 2) throw std::runtime_error("usage: orrery_asset_tool maps|music|credits|preview ...");
+  if (argc < 2)
+    throw std::runtime_error("usage: orrery_asset_tool maps|music|credits|preview|small-maps ...");
   a.command = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string s = argv[i];
@@ -134,6 +139,26 @@ int preview(const Args& a) {
   return 0;
 }
 
+nlohmann::json readJson(const std::string& path) {
+  const nlohmann::json j = nlohmann::json::parse(readText(path), nullptr, false, true);
+  if (j.is_discarded()) throw std::runtime_error(path + ": not JSON");
+  return j;
+}
+
+int smallMaps(const Args& a) {
+  const auto maps = assets::mapsOfScene(readJson(a.need("scene")), readJson(a.need("materials")));
+  if (a.get("list", "no") == "yes") {
+    for (const auto& name : maps) std::cout << name << "\n";
+    return 0;
+  }
+  const fs::path out = a.need("out");
+  if (fs::exists(out)) fs::remove_all(out);
+  const int width = std::stoi(a.get("width", "512"));
+  const auto missing = assets::writeSmallMaps(maps, a.need("maps"), out, width);
+  for (const auto& name : missing) std::cerr << a.need("maps") << "/" << name << ": no map\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +168,7 @@ int main(int argc, char** argv) {
     if (a.command == "music") return music(a);
     if (a.command == "credits") return credits(a);
     if (a.command == "preview") return preview(a);
+    if (a.command == "small-maps") return smallMaps(a);
     throw std::runtime_error("unknown command " + a.command);
   } catch (const std::exception& e) {
     std::cerr << "orrery_asset_tool: " << e.what() << "\n";

@@ -136,6 +136,18 @@ void HostCore::notice(const std::string& text) {
   if (wake_) wake_();
 }
 
+void HostCore::filesArrived(bool last) {
+  if (!renderer_) return;
+  renderer_->filesArrived(last);
+  arriving_ = true;
+  exposed_ = true;
+  if (wake_) wake_();
+}
+
+render::Stats HostCore::renderStats() const {
+  return renderer_ ? renderer_->stats() : render::Stats{};
+}
+
 void HostCore::frame(float dt) {
   if (!driver_) return;
   engine::World& world = driver_->world();
@@ -214,6 +226,9 @@ void HostCore::present(engine::World& world) {
   if (options_.prepareAhead && !loadPending_) {
     preparing = renderer_->prepareMore(kPreparationMs);
     if (havePresent_) expectNextScene();
+  } else if (arriving_) {
+    // Maps that arrived are taken between frames however the scene was made.
+    preparing = arriving_ = renderer_->prepareMore(kPreparationMs);
   }
   // A screen of the reader's own (not a script's) draws only what differs from its last frame,
   // and rests once nothing has moved for a few frames.

@@ -85,6 +85,12 @@ class HostCore : public drive::Host {
   void setWake(std::function<void()> wake) { wake_ = std::move(wake); }
   // A short message at the bottom of the screen for a few seconds.
   void notice(const std::string& text);
+  // Files have arrived in the assets folder (a page's maps, streamed after its first frame;
+  // `last`: no more will): what the screen draws as stand-ins for them is replaced between the
+  // next frames.
+  void filesArrived(bool last);
+  // What the renderer has made (zeros without one).
+  render::Stats renderStats() const;
 
   // One frame of `dt` seconds: the interface's input into the engine, the engine's frame, its
   // presses, then the drawing (present).
@@ -154,7 +160,8 @@ class HostCore : public drive::Host {
   int firstFinger_ = -1;
   bool closed_ = false;
   bool suspended_ = false;
-  bool exposed_ = false;  // the display lost what the screen showed
+  bool exposed_ = false;   // the display lost what the screen showed
+  bool arriving_ = false;  // files arrived whose maps are still to be taken
 
   double clock_ = 0.0;
   std::string notice_;

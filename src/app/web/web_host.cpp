@@ -51,6 +51,10 @@ HostCore::Options coreOptions(const WebHost::Options& o) {
   c.content = o.content;
   c.assets = o.assets;
   c.render.gles = true;
+  // The page's loader brings the maps after the first frame (web/loader.js), and the first
+  // frame of a scene shows what it shows at once, the rest made between frames.
+  c.render.mapsToCome = true;
+  c.prepareAhead = true;
   c.ads = orrery_page_ads() != 0;
   return c;
 }

@@ -37,7 +37,7 @@ class FrameTimes {
     count_ = std::min(count_ + 1, kFrames);
     ++total_;
   }
-  std::string json(float sceneScale, bool sceneSamples) const {
+  std::string json(float sceneScale, bool sceneSamples, std::uint64_t modelsRefreshed) const {
     double interval = 0.0, work = 0.0, worst = 0.0;
     for (std::size_t i = 0; i < count_; ++i) {
       interval += interval_[i];
@@ -49,7 +49,8 @@ class FrameTimes {
     out << "{\"frames\":" << total_ << ",\"intervalMs\":" << interval / n
         << ",\"workMs\":" << work / n << ",\"worstWorkMs\":" << worst
         << ",\"sceneScale\":" << sceneScale
-        << ",\"sceneSamples\":" << (sceneSamples ? "true" : "false") << "}";
+        << ",\"sceneSamples\":" << (sceneSamples ? "true" : "false")
+        << ",\"modelsRefreshed\":" << modelsRefreshed << "}";
     return out.str();
   }
 
@@ -158,6 +159,12 @@ EMSCRIPTEN_KEEPALIVE void orrery_web_back() {
   if (page && page->host) page->host->back();
 }
 
+// The page has put files into the assets folder (maps, streamed after the first frame);
+// `last` once every package has come or failed.
+EMSCRIPTEN_KEEPALIVE void orrery_web_files_arrived(int last) {
+  if (page && page->host) page->host->core().filesArrived(last != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void orrery_web_copied() {
   if (page && page->host) page->host->copied();
 }
@@ -182,10 +189,11 @@ EMSCRIPTEN_KEEPALIVE const char* orrery_web_command(const char* line) {
 EMSCRIPTEN_KEEPALIVE const char* orrery_web_frame_times() {
   if (!page) return "{}";
   if (page->host) {
+    const auto& core = page->host->core();
     page->reply =
-        page->times.json(page->host->core().sceneScale(), page->host->core().sceneSamples());
+        page->times.json(core.sceneScale(), core.sceneSamples(), core.renderStats().modelsRefreshed);
   } else {
-    page->reply = page->times.json(1.0f, true);
+    page->reply = page->times.json(1.0f, true, 0);
   }
   return page->reply.c_str();
 }
