@@ -65,8 +65,9 @@ bool SceneTarget::bind(int width, int height, bool multisampled) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
   }
-  // Each way of drawing keeps its own depth at the size it last drew at: the texture's own for
-  // a scene drawn without samples, the samples' otherwise.
+  // The samples keep their own depth at the size they last drew at. The texture's depth follows
+  // the texture whichever way the scene is drawn: the resolve draws into the texture's
+  // framebuffer, and WebGL refuses a framebuffer whose attachments differ in size.
   if (multisampled_ && (samplesWidth_ != width || samplesHeight_ != height)) {
     samplesWidth_ = width;
     samplesHeight_ = height;
@@ -83,7 +84,7 @@ bool SceneTarget::bind(int width, int height, bool multisampled) {
                               samplesDepth_.id());
     samplesComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
-  if (!multisampled_ && (depthWidth_ != width || depthHeight_ != height)) {
+  if (depthWidth_ != width || depthHeight_ != height) {
     depthWidth_ = width;
     depthHeight_ = height;
     glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
@@ -93,7 +94,7 @@ bool SceneTarget::bind(int width, int height, bool multisampled) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
-  if (multisampled_ ? !samplesComplete_ : !complete_) return false;
+  if (!complete_ || (multisampled_ && !samplesComplete_)) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, multisampled_ ? samplesFramebuffer_.id() : framebuffer_.id());
   glViewport(0, 0, width_, height_);
   return true;
