@@ -28,6 +28,7 @@ enum class U {
   color,
   dim,
   emissive,
+  features,
   glint,
   glowing,
   hole,
@@ -61,14 +62,14 @@ enum class U {
   count
 };
 constexpr const char* kUniformNames[] = {
-    "u_ambient",       "u_atmosphere",   "u_bottom",      "u_cameraPos",  "u_center",
-    "u_cloudShift",    "u_color",        "u_dim",         "u_emissive",   "u_glint",
-    "u_glowing",       "u_hole",         "u_hollow",      "u_infinite",   "u_inner",
-    "u_layerColor",    "u_layerCount",   "u_layerRadius", "u_lightColor", "u_lightPos",
-    "u_model",         "u_normalMatrix", "u_opacity",     "u_origin",     "u_orthographic",
-    "u_pixelsPerUnit", "u_planet",       "u_pointRange",  "u_right",      "u_ring",
-    "u_ringCenter",    "u_ringNormal",   "u_scale",       "u_size",       "u_tint",
-    "u_top",           "u_up",           "u_viewDir",     "u_viewProj"};
+    "u_ambient",      "u_atmosphere",    "u_bottom",       "u_cameraPos",   "u_center",
+    "u_cloudShift",   "u_color",         "u_dim",          "u_emissive",    "u_features",
+    "u_glint",        "u_glowing",       "u_hole",         "u_hollow",      "u_infinite",
+    "u_inner",        "u_layerColor",    "u_layerCount",   "u_layerRadius", "u_lightColor",
+    "u_lightPos",     "u_model",         "u_normalMatrix", "u_opacity",     "u_origin",
+    "u_orthographic", "u_pixelsPerUnit", "u_planet",       "u_pointRange",  "u_right",
+    "u_ring",         "u_ringCenter",    "u_ringNormal",   "u_scale",       "u_size",
+    "u_tint",         "u_top",           "u_up",           "u_viewDir",     "u_viewProj"};
 static_assert(std::size(kUniformNames) == static_cast<std::size_t>(U::count));
 }  // namespace
 
@@ -220,18 +221,15 @@ bool SceneRenderer::init(bool gles, std::string& error) {
 
 const SceneRenderer::Program& SceneRenderer::lit(Lit kind, unsigned features, int lights) {
   lights = std::clamp(lights, 1, Lights::kMax);
-  if (kind != Lit::Body) features = 0;
-  const unsigned key =
-      static_cast<unsigned>(kind) << 16 | features << 4 | static_cast<unsigned>(lights);
+  // A star's light is its own, whatever shines on it; every other body takes its layers as a
+  // uniform, so one program serves them all.
+  const bool star = kind == Lit::Body && (features & kEmissive);
+  if (star) lights = 1;
+  const unsigned key = static_cast<unsigned>(kind) << 16 | (star ? kEmissive : 0u) << 4 |
+                       static_cast<unsigned>(lights);
   if (const auto it = lit_.find(key); it != lit_.end()) return *it->second;
-  static constexpr std::pair<unsigned, const char*> kNames[] = {
-      {kNight, "NIGHT"},      {kClouds, "CLOUDS"},         {kRelief, "RELIEF"},
-      {kGlint, "GLINT"},      {kAtmosphere, "ATMOSPHERE"}, {kRingShadow, "RING_SHADOW"},
-      {kEmissive, "EMISSIVE"}};
   std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
-  for (const auto& [bit, name] : kNames) {
-    if (features & bit) defines += std::string("#define ") + name + " 1\n";
-  }
+  if (star) defines += "#define EMISSIVE 1\n";
   const char* fragment = kind == Lit::Body   ? shaders::kBodyFragment
                          : kind == Lit::Ring ? shaders::kRingFragment
                                              : shaders::kCutFragment;
@@ -836,6 +834,7 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
   // A map carries its own colours; without one the base colour is the surface.
   const glm::vec3 tint = hasMap ? glm::vec3(1.0f) : m.color;
   glUniform3fv(s.u(U::tint), 1, glm::value_ptr(tint));
+  glUniform1i(s.u(U::features), static_cast<GLint>(p.features));
   glUniform1f(s.u(U::glint), m.specular);
   glUniform2f(s.u(U::cloudShift), std::fmod(time * 0.0015f, 1.0f), 0.0f);
   glUniform4f(s.u(U::emissive), m.emissive, m.limbDarkening, 0.0f, 0.0f);

@@ -56,10 +56,13 @@ void main() {
   "  return u_viewDir.w > 0.5 ? u_viewDir.xyz : normalize(u_cameraPos - p);\n"               \
   "}\n"
 
-// One program per combination of what a material has (NIGHT, CLOUDS, RELIEF, GLINT,
-// ATMOSPHERE, RING_SHADOW, EMISSIVE), so that no pixel pays for a layer its body lacks. The lit
-// programs are built for the number of lights (LIGHTS): a software rasteriser would work every
-// pass of a loop bounded by a uniform out for every pixel.
+// Two programs for the bodies: a star's, which shines by itself (EMISSIVE), and a lit one that
+// takes what a material has (night lights, clouds, relief, glint, air, a ring's shadow) as bits
+// of `u_features`. A branch on a uniform costs a software rasteriser next to nothing: all the
+// pixels of a draw take the same way, and a way none takes is skipped. Each program built costs
+// a megabyte and more of generated code, the bodies' many combinations of layers a dozen. The
+// lit program is built for the number of lights (LIGHTS): a software rasteriser would work
+// every pass of a loop bounded by a uniform out for every pixel.
 const char* const kBodyFragment = ORRERY_GLSL_COMMON ORRERY_GLSL_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -72,6 +75,7 @@ uniform sampler2D u_clouds;
 uniform sampler2D u_normalMap;
 uniform sampler2D u_ringMap;
 uniform vec3 u_tint;
+uniform int u_features;     // 1 night, 2 clouds, 4 relief, 8 glint, 16 air, 32 ring shadow
 uniform float u_glint;      // sun glint on water
 uniform vec2 u_cloudShift;
 uniform vec4 u_emissive;    // x strength, y limb darkening
@@ -81,7 +85,10 @@ uniform vec3 u_ringCenter;
 uniform vec3 u_ringNormal;
 out vec4 o_color;
 
-#ifdef RING_SHADOW
+bool has(int feature) {
+  return (u_features & feature) != 0;
+}
+
 // The share of light that passes the ring on its way from the Sun to this point.
 float ringShadow(vec3 p, vec3 l) {
   float facing = dot(l, u_ringNormal);
@@ -93,7 +100,6 @@ float ringShadow(vec3 p, vec3 l) {
   float a = texture(u_ringMap, vec2((r - u_ring.x) / (u_ring.y - u_ring.x), 0.5)).a;
   return 1.0 - 0.9 * a;
 }
-#endif
 
 void main() {
   vec3 geometric = normalize(v_normal);
@@ -109,22 +115,19 @@ void main() {
   o_color = vec4(encodeSrgb(shoulder(light)) * u_dim, 1.0);
 #else
   vec3 n = geometric;
-#ifdef RELIEF
-  vec3 t = normalize(v_tangent.xyz - geometric * dot(geometric, v_tangent.xyz));
-  vec3 b = cross(geometric, t) * v_tangent.w;
-  vec3 m = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
-  n = normalize(t * m.x + b * m.y + geometric * m.z);
-#endif
+  if (has(4)) {
+    vec3 t = normalize(v_tangent.xyz - geometric * dot(geometric, v_tangent.xyz));
+    vec3 b = cross(geometric, t) * v_tangent.w;
+    vec3 m = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
+    n = normalize(t * m.x + b * m.y + geometric * m.z);
+  }
   float cloud = 0.0;
-#ifdef CLOUDS
-  cloud = texture(u_clouds, v_uv + u_cloudShift).a;
-  albedo = mix(albedo, vec3(0.92), cloud);
-#endif
-#ifdef GLINT
-  // Water: dark and blue, where the surface map is.
-  float water = clamp((albedo.b - albedo.r) * 6.0, 0.0, 1.0) * (1.0 - cloud);
+  if (has(2)) {
+    cloud = texture(u_clouds, v_uv + u_cloudShift).a;
+    albedo = mix(albedo, vec3(0.92), cloud);
+  }
+  bool glints = has(8), ringShaded = has(32);
   vec3 glint = vec3(0.0);
-#endif
   vec3 lit = vec3(0.0);
   float day = -1.0;
   for (int i = 0; i < LIGHTS; ++i) {
@@ -133,38 +136,37 @@ void main() {
     day = max(day, facing);
     // The bumps of the relief catch light only where the ground itself does.
     float diffuse = max(dot(n, l), 0.0) * smoothstep(-0.05, 0.1, facing);
-#ifdef RING_SHADOW
-    float shade = ringShadow(v_world, l);
-#else
     float shade = 1.0;
-#endif
+    if (ringShaded) shade = ringShadow(v_world, l);
     lit += u_lightColor[i] * diffuse * shade;
-#ifdef GLINT
-    vec3 h = normalize(l + v);
-    // The 80th power by squaring: seven products, where pow costs a logarithm and an exponential
-    // a pixel on a software rasteriser.
-    float x1 = max(dot(geometric, h), 0.0);
-    float x2 = x1 * x1, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
-    glint += u_lightColor[i] * (x32 * x32 * x16) * shade * smoothstep(0.0, 0.1, facing);
-#endif
+    if (glints) {
+      vec3 h = normalize(l + v);
+      // The 80th power by squaring: seven products, where pow costs a logarithm and an
+      // exponential a pixel on a software rasteriser.
+      float x1 = max(dot(geometric, h), 0.0);
+      float x2 = x1 * x1, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+      glint += u_lightColor[i] * (x32 * x32 * x16) * shade * smoothstep(0.0, 0.1, facing);
+    }
   }
   vec3 color = albedo * (lit + u_ambient);
-#ifdef GLINT
-  color += glint * water * u_glint;
-#endif
-#ifdef NIGHT
-  // Lights of towns on the night side, fading in past the terminator, dimmed under clouds.
-  float night = 1.0 - smoothstep(-0.12, 0.08, day);
-  color += texture(u_night, v_uv).rgb * night * (1.0 - 0.8 * cloud) * 1.4;
-#endif
-#ifdef ATMOSPHERE
-  // A thin rim of air, bright on the day side and round the terminator.
-  float edge = 1.0 - max(dot(geometric, v), 0.0);
-  float rim = edge * edge * edge * u_atmosphere.a;
-  float sunlit = smoothstep(-0.35, 0.35, day);
-  color = mix(color, u_atmosphere.rgb * sunlit, clamp(rim * 0.6, 0.0, 1.0));
-  color += u_atmosphere.rgb * (rim * edge * edge * edge) * sunlit * 0.8;
-#endif
+  if (glints) {
+    // Water: dark and blue, where the surface map is.
+    float water = clamp((albedo.b - albedo.r) * 6.0, 0.0, 1.0) * (1.0 - cloud);
+    color += glint * water * u_glint;
+  }
+  if (has(1)) {
+    // Lights of towns on the night side, fading in past the terminator, dimmed under clouds.
+    float night = 1.0 - smoothstep(-0.12, 0.08, day);
+    color += texture(u_night, v_uv).rgb * night * (1.0 - 0.8 * cloud) * 1.4;
+  }
+  if (has(16)) {
+    // A thin rim of air, bright on the day side and round the terminator.
+    float edge = 1.0 - max(dot(geometric, v), 0.0);
+    float rim = edge * edge * edge * u_atmosphere.a;
+    float sunlit = smoothstep(-0.35, 0.35, day);
+    color = mix(color, u_atmosphere.rgb * sunlit, clamp(rim * 0.6, 0.0, 1.0));
+    color += u_atmosphere.rgb * (rim * edge * edge * edge) * sunlit * 0.8;
+  }
   o_color = vec4(encodeSrgb(shoulder(color)) * u_dim, 1.0);
 #endif
 }
