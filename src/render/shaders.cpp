@@ -43,17 +43,18 @@ void main() {
 }
 )";
 
-#define ORRERY_GLSL_LIGHTS                                                                   \
-  "uniform vec4 u_lightPos[4];\n" /* w 0: direction towards the light; 1: where it is */     \
-  "uniform vec3 u_lightColor[4];\n"                                                          \
-  "uniform vec3 u_ambient;\n"                                                                \
-  "uniform vec3 u_cameraPos;\n"                                                              \
-  "uniform vec4 u_viewDir;\n" /* xyz towards the camera; w 1 for orthographic */             \
-  "vec3 toLight(int i, vec3 p) {\n"                                                          \
-  "  return u_lightPos[i].w > 0.5 ? normalize(u_lightPos[i].xyz - p) : u_lightPos[i].xyz;\n" \
-  "}\n"                                                                                      \
-  "vec3 toViewer(vec3 p) {\n"                                                                \
-  "  return u_viewDir.w > 0.5 ? u_viewDir.xyz : normalize(u_cameraPos - p);\n"               \
+#define ORRERY_GLSL_LIGHTS                                                                     \
+  "uniform vec4 u_lightPos[4];\n" /* w 0: direction towards the light; 1: where it is */       \
+  "uniform vec3 u_lightColor[4];\n"                                                            \
+  "uniform int u_lightCount;\n" /* of the LIGHTS the program is built for, those that shine */ \
+  "uniform vec3 u_ambient;\n"                                                                  \
+  "uniform vec3 u_cameraPos;\n"                                                                \
+  "uniform vec4 u_viewDir;\n" /* xyz towards the camera; w 1 for orthographic */               \
+  "vec3 toLight(int i, vec3 p) {\n"                                                            \
+  "  return u_lightPos[i].w > 0.5 ? normalize(u_lightPos[i].xyz - p) : u_lightPos[i].xyz;\n"   \
+  "}\n"                                                                                        \
+  "vec3 toViewer(vec3 p) {\n"                                                                  \
+  "  return u_viewDir.w > 0.5 ? u_viewDir.xyz : normalize(u_cameraPos - p);\n"                 \
   "}\n"
 
 // Two programs for the bodies: a star's, which shines by itself (EMISSIVE), and a lit one that
@@ -61,8 +62,9 @@ void main() {
 // of `u_features`. A branch on a uniform costs a software rasteriser next to nothing: all the
 // pixels of a draw take the same way, and a way none takes is skipped. Each program built costs
 // a megabyte and more of generated code, the bodies' many combinations of layers a dozen. The
-// lit program is built for the number of lights (LIGHTS): a software rasteriser would work
-// every pass of a loop bounded by a uniform out for every pixel.
+// lit programs are built for at most two lights or for four (LIGHTS), their loops unrolled,
+// each light past the first behind a branch on `u_lightCount`: a loop bounded by a uniform
+// would be worked out for every pixel to the end.
 const char* const kBodyFragment = ORRERY_GLSL_COMMON ORRERY_GLSL_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -131,21 +133,23 @@ void main() {
   vec3 lit = vec3(0.0);
   float day = -1.0;
   for (int i = 0; i < LIGHTS; ++i) {
-    vec3 l = toLight(i, v_world);
-    float facing = dot(geometric, l);
-    day = max(day, facing);
-    // The bumps of the relief catch light only where the ground itself does.
-    float diffuse = max(dot(n, l), 0.0) * smoothstep(-0.05, 0.1, facing);
-    float shade = 1.0;
-    if (ringShaded) shade = ringShadow(v_world, l);
-    lit += u_lightColor[i] * diffuse * shade;
-    if (glints) {
-      vec3 h = normalize(l + v);
-      // The 80th power by squaring: seven products, where pow costs a logarithm and an
-      // exponential a pixel on a software rasteriser.
-      float x1 = max(dot(geometric, h), 0.0);
-      float x2 = x1 * x1, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
-      glint += u_lightColor[i] * (x32 * x32 * x16) * shade * smoothstep(0.0, 0.1, facing);
+    if (i < u_lightCount) {
+      vec3 l = toLight(i, v_world);
+      float facing = dot(geometric, l);
+      day = max(day, facing);
+      // The bumps of the relief catch light only where the ground itself does.
+      float diffuse = max(dot(n, l), 0.0) * smoothstep(-0.05, 0.1, facing);
+      float shade = 1.0;
+      if (ringShaded) shade = ringShadow(v_world, l);
+      lit += u_lightColor[i] * diffuse * shade;
+      if (glints) {
+        vec3 h = normalize(l + v);
+        // The 80th power by squaring: seven products, where pow costs a logarithm and an
+        // exponential a pixel on a software rasteriser.
+        float x1 = max(dot(geometric, h), 0.0);
+        float x2 = x1 * x1, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+        glint += u_lightColor[i] * (x32 * x32 * x16) * shade * smoothstep(0.0, 0.1, facing);
+      }
     }
   }
   vec3 color = albedo * (lit + u_ambient);
@@ -204,12 +208,14 @@ void main() {
   float viewSide = sign(dot(n, v));
   vec3 lit = vec3(0.0);
   for (int i = 0; i < LIGHTS; ++i) {
-    vec3 l = toLight(i, v_world);
-    float facing = dot(n, l);
-    // The lit face scatters the light back; from the other face only what passes between
-    // the particles comes through.
-    float through = sign(facing) == viewSide ? 1.0 : 0.35 * (1.0 - alpha);
-    lit += u_lightColor[i] * (0.25 + 0.75 * abs(facing)) * through * planetShadow(v_world, l);
+    if (i < u_lightCount) {
+      vec3 l = toLight(i, v_world);
+      float facing = dot(n, l);
+      // The lit face scatters the light back; from the other face only what passes between
+      // the particles comes through.
+      float through = sign(facing) == viewSide ? 1.0 : 0.35 * (1.0 - alpha);
+      lit += u_lightColor[i] * (0.25 + 0.75 * abs(facing)) * through * planetShadow(v_world, l);
+    }
   }
   vec3 color = albedo * (lit + u_ambient);
   o_color = vec4(encodeSrgb(shoulder(color)) * (alpha * u_dim), alpha);
@@ -258,7 +264,7 @@ void main() {
     vec3 n = normalize(v_normal);
     vec3 lit = vec3(0.0);
     for (int i = 0; i < LIGHTS; ++i) {
-      lit += u_lightColor[i] * max(dot(n, toLight(i, v_world)), 0.0);
+      if (i < u_lightCount) lit += u_lightColor[i] * max(dot(n, toLight(i, v_world)), 0.0);
     }
     // The cut is there to be read: it never falls into full shadow.
     color = albedo * (0.45 + 0.55 * min(lit, vec3(1.2)) + u_ambient);
