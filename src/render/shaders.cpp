@@ -468,10 +468,10 @@ void main() {
   "  return top + bottom * (1.0 - top.a);\n"                           \
   "}\n"
 
-// Rounded panels with border and shadow, and small pictures, which are clipped to a rounded
-// rectangle (a circle when round) and usually sit on panels, so they share the panels'
-// batches. A panel reads the texture too, a 1x1 white one through a nearest sampler when its
-// batch has no picture: every pixel runs both branches on a software rasteriser.
+// Rounded panels with border and shadow, and pictures, which are clipped to a rounded rectangle
+// (a circle when round); small ones usually sit on panels, so they share the panels' batches. A
+// panel reads the texture too, a 1x1 white one through a nearest sampler when its batch has no
+// picture: every pixel runs both branches on a software rasteriser.
 const char* const kUiPanelFragment = ORRERY_GLSL_UI_COMMON R"(
 void main() {
   vec2 half_ = v_params.xy;
@@ -506,17 +506,6 @@ void main() {
   float fill = clamp(d + 0.5, 0.0, 1.0);
   float outline = clamp(d + v_params.y + 0.5, 0.0, 1.0);
   o_color = over(v_color * fill, v_color2 * outline);
-}
-)";
-
-// A large picture (a picture view): as a small one, without the panels' branch.
-const char* const kUiPictureFragment = ORRERY_GLSL_UI_COMMON R"(
-void main() {
-  vec4 texel = texture(u_texture, v_uv);
-  vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
-  float d = roundBox(v_local, v_params.xy, min(v_params.z, min(v_params.x, v_params.y)));
-  float inside = clamp(0.5 - d, 0.0, 1.0);
-  o_color = color * v_color * inside;
 }
 )";
 
