@@ -223,16 +223,24 @@ bool SceneRenderer::init(bool gles, std::string& error) {
 
 const SceneRenderer::Program& SceneRenderer::lit(Lit kind, unsigned features, int lights) {
   lights = std::clamp(lights, 1, Lights::kMax);
-  // A star's light is its own, whatever shines on it; every other body takes its layers as a
-  // uniform, so one program serves them all.
+  // A star's light is its own, whatever shines on it. The layers of a lit body that read a map
+  // each take a program of their own; the others are a uniform.
   const bool star = kind == Lit::Body && (features & kEmissive);
+  features = kind != Lit::Body ? 0u : star ? kEmissive : features & kMapped;
   // Two lights at most in one program, or four: the lights past those that shine are skipped.
   lights = star ? 1 : lights <= 2 ? 2 : Lights::kMax;
-  const unsigned key = static_cast<unsigned>(kind) << 16 | (star ? kEmissive : 0u) << 4 |
-                       static_cast<unsigned>(lights);
+  const unsigned key =
+      static_cast<unsigned>(kind) << 16 | features << 4 | static_cast<unsigned>(lights);
   if (const auto it = lit_.find(key); it != lit_.end()) return *it->second;
+  static constexpr std::pair<unsigned, const char*> kNames[] = {{kNight, "NIGHT"},
+                                                                {kClouds, "CLOUDS"},
+                                                                {kRelief, "RELIEF"},
+                                                                {kRingShadow, "RING_SHADOW"},
+                                                                {kEmissive, "EMISSIVE"}};
   std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
-  if (star) defines += "#define EMISSIVE 1\n";
+  for (const auto& [bit, define] : kNames) {
+    if (features & bit) defines += std::string("#define ") + define + " 1\n";
+  }
   const char* fragment = kind == Lit::Body   ? shaders::kBodyFragment
                          : kind == Lit::Ring ? shaders::kRingFragment
                                              : shaders::kCutFragment;

@@ -165,6 +165,8 @@ class SceneRenderer {
     kRingShadow = 32,
     kEmissive = 64,
   };
+  // The layers that read a map of their own: each set of them is a program of its own.
+  static constexpr unsigned kMapped = kNight | kClouds | kRelief | kRingShadow;
 
   // A world point's radius on screen and the finest mesh it needs.
   static int levelFor(float pixels);

@@ -57,14 +57,15 @@ void main() {
   "  return u_viewDir.w > 0.5 ? u_viewDir.xyz : normalize(u_cameraPos - p);\n"                 \
   "}\n"
 
-// Two programs for the bodies: a star's, which shines by itself (EMISSIVE), and a lit one that
-// takes what a material has (night lights, clouds, relief, glint, air, a ring's shadow) as bits
-// of `u_features`. A branch on a uniform costs a software rasteriser next to nothing: all the
-// pixels of a draw take the same way, and a way none takes is skipped. Each program built costs
-// a megabyte and more of generated code, the bodies' many combinations of layers a dozen. The
-// lit programs are built for at most two lights or for four (LIGHTS), their loops unrolled,
-// each light past the first behind a branch on `u_lightCount`: a loop bounded by a uniform
-// would be worked out for every pixel to the end.
+// The bodies' programs: a star's, which shines by itself (EMISSIVE), and lit ones, one for each
+// set of the layers that read a map of their own (NIGHT, CLOUDS, RELIEF, RING_SHADOW), so that
+// no pixel samples a map its body lacks: a software rasteriser works out both ways of every
+// branch, a texture read in the way not taken too. What is worked out from what is read anyway
+// (glint on water, a rim of air) is taken as bits of `u_features`, so that the bodies' dozen
+// mixes of layers need a few programs, each of which holds a megabyte and more of generated
+// code. The lit programs are built for at most two lights or for four (LIGHTS), their loops
+// unrolled, each light past the first behind a branch on `u_lightCount`, which costs a scene of
+// fewer lights some arithmetic: a loop bounded by a uniform would cost it as much.
 const char* const kBodyFragment = ORRERY_GLSL_COMMON ORRERY_GLSL_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -77,7 +78,7 @@ uniform sampler2D u_clouds;
 uniform sampler2D u_normalMap;
 uniform sampler2D u_ringMap;
 uniform vec3 u_tint;
-uniform int u_features;     // 1 night, 2 clouds, 4 relief, 8 glint, 16 air, 32 ring shadow
+uniform int u_features;     // 8 glint, 16 air
 uniform float u_glint;      // sun glint on water
 uniform vec2 u_cloudShift;
 uniform vec4 u_emissive;    // x strength, y limb darkening
@@ -91,6 +92,7 @@ bool has(int feature) {
   return (u_features & feature) != 0;
 }
 
+#ifdef RING_SHADOW
 // The share of light that passes the ring on its way from the Sun to this point.
 float ringShadow(vec3 p, vec3 l) {
   float facing = dot(l, u_ringNormal);
@@ -102,6 +104,7 @@ float ringShadow(vec3 p, vec3 l) {
   float a = texture(u_ringMap, vec2((r - u_ring.x) / (u_ring.y - u_ring.x), 0.5)).a;
   return 1.0 - 0.9 * a;
 }
+#endif
 
 void main() {
   vec3 geometric = normalize(v_normal);
@@ -117,18 +120,18 @@ void main() {
   o_color = vec4(encodeSrgb(shoulder(light)) * u_dim, 1.0);
 #else
   vec3 n = geometric;
-  if (has(4)) {
-    vec3 t = normalize(v_tangent.xyz - geometric * dot(geometric, v_tangent.xyz));
-    vec3 b = cross(geometric, t) * v_tangent.w;
-    vec3 m = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
-    n = normalize(t * m.x + b * m.y + geometric * m.z);
-  }
+#ifdef RELIEF
+  vec3 t = normalize(v_tangent.xyz - geometric * dot(geometric, v_tangent.xyz));
+  vec3 b = cross(geometric, t) * v_tangent.w;
+  vec3 m = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
+  n = normalize(t * m.x + b * m.y + geometric * m.z);
+#endif
   float cloud = 0.0;
-  if (has(2)) {
-    cloud = texture(u_clouds, v_uv + u_cloudShift).a;
-    albedo = mix(albedo, vec3(0.92), cloud);
-  }
-  bool glints = has(8), ringShaded = has(32);
+#ifdef CLOUDS
+  cloud = texture(u_clouds, v_uv + u_cloudShift).a;
+  albedo = mix(albedo, vec3(0.92), cloud);
+#endif
+  bool glints = has(8);
   vec3 glint = vec3(0.0);
   vec3 lit = vec3(0.0);
   float day = -1.0;
@@ -139,8 +142,11 @@ void main() {
       day = max(day, facing);
       // The bumps of the relief catch light only where the ground itself does.
       float diffuse = max(dot(n, l), 0.0) * smoothstep(-0.05, 0.1, facing);
+#ifdef RING_SHADOW
+      float shade = ringShadow(v_world, l);
+#else
       float shade = 1.0;
-      if (ringShaded) shade = ringShadow(v_world, l);
+#endif
       lit += u_lightColor[i] * diffuse * shade;
       if (glints) {
         vec3 h = normalize(l + v);
@@ -158,11 +164,11 @@ void main() {
     float water = clamp((albedo.b - albedo.r) * 6.0, 0.0, 1.0) * (1.0 - cloud);
     color += glint * water * u_glint;
   }
-  if (has(1)) {
-    // Lights of towns on the night side, fading in past the terminator, dimmed under clouds.
-    float night = 1.0 - smoothstep(-0.12, 0.08, day);
-    color += texture(u_night, v_uv).rgb * night * (1.0 - 0.8 * cloud) * 1.4;
-  }
+#ifdef NIGHT
+  // Lights of towns on the night side, fading in past the terminator, dimmed under clouds.
+  float night = 1.0 - smoothstep(-0.12, 0.08, day);
+  color += texture(u_night, v_uv).rgb * night * (1.0 - 0.8 * cloud) * 1.4;
+#endif
   if (has(16)) {
     // A thin rim of air, bright on the day side and round the terminator.
     float edge = 1.0 - max(dot(geometric, v), 0.0);
