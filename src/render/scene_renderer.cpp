@@ -28,6 +28,7 @@ enum class U {
   color,
   dim,
   emissive,
+  features,
   glint,
   glowing,
   hole,
@@ -38,6 +39,7 @@ enum class U {
   layerCount,
   layerRadius,
   lightColor,
+  lightCount,
   lightPos,
   model,
   normalMatrix,
@@ -61,14 +63,15 @@ enum class U {
   count
 };
 constexpr const char* kUniformNames[] = {
-    "u_ambient",       "u_atmosphere",   "u_bottom",      "u_cameraPos",  "u_center",
-    "u_cloudShift",    "u_color",        "u_dim",         "u_emissive",   "u_glint",
-    "u_glowing",       "u_hole",         "u_hollow",      "u_infinite",   "u_inner",
-    "u_layerColor",    "u_layerCount",   "u_layerRadius", "u_lightColor", "u_lightPos",
-    "u_model",         "u_normalMatrix", "u_opacity",     "u_origin",     "u_orthographic",
-    "u_pixelsPerUnit", "u_planet",       "u_pointRange",  "u_right",      "u_ring",
-    "u_ringCenter",    "u_ringNormal",   "u_scale",       "u_size",       "u_tint",
-    "u_top",           "u_up",           "u_viewDir",     "u_viewProj"};
+    "u_ambient",    "u_atmosphere",   "u_bottom",        "u_cameraPos",    "u_center",
+    "u_cloudShift", "u_color",        "u_dim",           "u_emissive",     "u_features",
+    "u_glint",      "u_glowing",      "u_hole",          "u_hollow",       "u_infinite",
+    "u_inner",      "u_layerColor",   "u_layerCount",    "u_layerRadius",  "u_lightColor",
+    "u_lightCount", "u_lightPos",     "u_model",         "u_normalMatrix", "u_opacity",
+    "u_origin",     "u_orthographic", "u_pixelsPerUnit", "u_planet",       "u_pointRange",
+    "u_right",      "u_ring",         "u_ringCenter",    "u_ringNormal",   "u_scale",
+    "u_size",       "u_tint",         "u_top",           "u_up",           "u_viewDir",
+    "u_viewProj"};
 static_assert(std::size(kUniformNames) == static_cast<std::size_t>(U::count));
 }  // namespace
 
@@ -165,14 +168,14 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::init(bool gles, std::string& error) {
   gles_ = gles;
-  // The plainest body program now, so that a driver that cannot build it says so at once.
-  std::string defines = "#define LIGHTS 1\n";
+  // The lit bodies' program now, so that a driver that cannot build it says so at once.
+  std::string defines = "#define LIGHTS 2\n";
   auto plain = build("body", shaders::kBodyVertex, shaders::kBodyFragment, gles, error, defines);
   if (!plain) return false;
   bindSamplers(
       plain->gl.id(),
       {{"u_map", 0}, {"u_night", 1}, {"u_clouds", 2}, {"u_normalMap", 3}, {"u_ringMap", 4}});
-  lit_[1] = std::move(plain);
+  lit_[2] = std::move(plain);
   points_ = build("points", shaders::kPointsVertex, shaders::kPointsFragment, gles, error);
   if (points_) glow_ = build("glow", shaders::kGlowVertex, shaders::kGlowFragment, gles, error);
   if (glow_) {
@@ -220,17 +223,23 @@ bool SceneRenderer::init(bool gles, std::string& error) {
 
 const SceneRenderer::Program& SceneRenderer::lit(Lit kind, unsigned features, int lights) {
   lights = std::clamp(lights, 1, Lights::kMax);
-  if (kind != Lit::Body) features = 0;
+  // A star's light is its own, whatever shines on it. The layers of a lit body that read a map
+  // each take a program of their own; the others are a uniform.
+  const bool star = kind == Lit::Body && (features & kEmissive);
+  features = kind != Lit::Body ? 0u : star ? kEmissive : features & kMapped;
+  // Two lights at most in one program, or four: the lights past those that shine are skipped.
+  lights = star ? 1 : lights <= 2 ? 2 : Lights::kMax;
   const unsigned key =
       static_cast<unsigned>(kind) << 16 | features << 4 | static_cast<unsigned>(lights);
   if (const auto it = lit_.find(key); it != lit_.end()) return *it->second;
-  static constexpr std::pair<unsigned, const char*> kNames[] = {
-      {kNight, "NIGHT"},      {kClouds, "CLOUDS"},         {kRelief, "RELIEF"},
-      {kGlint, "GLINT"},      {kAtmosphere, "ATMOSPHERE"}, {kRingShadow, "RING_SHADOW"},
-      {kEmissive, "EMISSIVE"}};
+  static constexpr std::pair<unsigned, const char*> kNames[] = {{kNight, "NIGHT"},
+                                                                {kClouds, "CLOUDS"},
+                                                                {kRelief, "RELIEF"},
+                                                                {kRingShadow, "RING_SHADOW"},
+                                                                {kEmissive, "EMISSIVE"}};
   std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
-  for (const auto& [bit, name] : kNames) {
-    if (features & bit) defines += std::string("#define ") + name + " 1\n";
+  for (const auto& [bit, define] : kNames) {
+    if (features & bit) defines += std::string("#define ") + define + " 1\n";
   }
   const char* fragment = kind == Lit::Body   ? shaders::kBodyFragment
                          : kind == Lit::Ring ? shaders::kRingFragment
@@ -241,7 +250,7 @@ const SceneRenderer::Program& SceneRenderer::lit(Lit kind, unsigned features, in
   if (!p) {
     // Cannot happen with a driver that built the plain program; if it does, draw plainly.
     warn_(error);
-    return *lit_.at(1);
+    return *lit_.at(2);
   }
   bindSamplers(
       p->gl.id(),
@@ -735,6 +744,7 @@ void SceneRenderer::setLights(const Program& p, const Lights& lights) const {
   glUniform4fv(p.u(U::lightPos), Lights::kMax, glm::value_ptr(lights.position[0]));
   glUniform3fv(p.u(U::lightColor), Lights::kMax, glm::value_ptr(lights.color[0]));
   glUniform3fv(p.u(U::ambient), 1, glm::value_ptr(lights.ambient));
+  glUniform1i(p.u(U::lightCount), std::clamp(lights.count, 1, Lights::kMax));
 }
 
 void SceneRenderer::drawBackdrop(const View& view, bool behind) {
@@ -878,6 +888,7 @@ void SceneRenderer::drawSurface(const View& view, const Lights& lights, const Dr
   // A map carries its own colours; without one the base colour is the surface.
   const glm::vec3 tint = hasMap ? glm::vec3(1.0f) : m.color;
   glUniform3fv(s.u(U::tint), 1, glm::value_ptr(tint));
+  glUniform1i(s.u(U::features), static_cast<GLint>(p.features));
   glUniform1f(s.u(U::glint), m.specular);
   glUniform2f(s.u(U::cloudShift), std::fmod(time * 0.0015f, 1.0f), 0.0f);
   glUniform4f(s.u(U::emissive), m.emissive, m.limbDarkening, 0.0f, 0.0f);

@@ -53,7 +53,7 @@ struct ModelParts {
   const GpuMesh* points = nullptr;
   MapRef map, night, clouds, normal, ringMap;
   mutable int mapWidth = 0;   // how wide its maps were asked for
-  unsigned features = 0;      // which program of the bodies draws its surface (kNight ...)
+  unsigned features = 0;      // the layers its surface is drawn with (kNight ...)
   float bound = kBodyRadius;  // bounding radius in the model's units
   std::uint64_t preparedIn = 0;
 };
@@ -163,7 +163,7 @@ class SceneRenderer {
   void draw(const View& view, const Lights& lights, std::vector<DrawItem>& items, float time,
             bool backdrop);
 
-  // What a body's surface program has, one bit each.
+  // What a body's surface has, one bit each, as the bodies' program reads them.
   enum Feature : unsigned {
     kNight = 1,
     kClouds = 2,
@@ -173,6 +173,8 @@ class SceneRenderer {
     kRingShadow = 32,
     kEmissive = 64,
   };
+  // The layers that read a map of their own: each set of them is a program of its own.
+  static constexpr unsigned kMapped = kNight | kClouds | kRelief | kRingShadow;
 
   // A world point's radius on screen and the finest mesh it needs.
   static int levelFor(float pixels);
@@ -198,7 +200,8 @@ class SceneRenderer {
   const MaterialTable& materials_;
   TextureCache& textures_;
   Warn warn_;
-  // The lit programs, by kind, features (bodies) and number of lights, made when first needed.
+  // The lit programs, by kind (a star's body apart) and number of lights, made when first
+  // needed.
   enum class Lit { Body, Ring, Cut };
   const Program& lit(Lit kind, unsigned features, int lights);
   std::map<unsigned, std::unique_ptr<Program>> lit_;

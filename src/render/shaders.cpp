@@ -43,23 +43,29 @@ void main() {
 }
 )";
 
-#define ORRERY_GLSL_LIGHTS                                                                   \
-  "uniform vec4 u_lightPos[4];\n" /* w 0: direction towards the light; 1: where it is */     \
-  "uniform vec3 u_lightColor[4];\n"                                                          \
-  "uniform vec3 u_ambient;\n"                                                                \
-  "uniform vec3 u_cameraPos;\n"                                                              \
-  "uniform vec4 u_viewDir;\n" /* xyz towards the camera; w 1 for orthographic */             \
-  "vec3 toLight(int i, vec3 p) {\n"                                                          \
-  "  return u_lightPos[i].w > 0.5 ? normalize(u_lightPos[i].xyz - p) : u_lightPos[i].xyz;\n" \
-  "}\n"                                                                                      \
-  "vec3 toViewer(vec3 p) {\n"                                                                \
-  "  return u_viewDir.w > 0.5 ? u_viewDir.xyz : normalize(u_cameraPos - p);\n"               \
+#define ORRERY_GLSL_LIGHTS                                                                     \
+  "uniform vec4 u_lightPos[4];\n" /* w 0: direction towards the light; 1: where it is */       \
+  "uniform vec3 u_lightColor[4];\n"                                                            \
+  "uniform int u_lightCount;\n" /* of the LIGHTS the program is built for, those that shine */ \
+  "uniform vec3 u_ambient;\n"                                                                  \
+  "uniform vec3 u_cameraPos;\n"                                                                \
+  "uniform vec4 u_viewDir;\n" /* xyz towards the camera; w 1 for orthographic */               \
+  "vec3 toLight(int i, vec3 p) {\n"                                                            \
+  "  return u_lightPos[i].w > 0.5 ? normalize(u_lightPos[i].xyz - p) : u_lightPos[i].xyz;\n"   \
+  "}\n"                                                                                        \
+  "vec3 toViewer(vec3 p) {\n"                                                                  \
+  "  return u_viewDir.w > 0.5 ? u_viewDir.xyz : normalize(u_cameraPos - p);\n"                 \
   "}\n"
 
-// One program per combination of what a material has (NIGHT, CLOUDS, RELIEF, GLINT,
-// ATMOSPHERE, RING_SHADOW, EMISSIVE), so that no pixel pays for a layer its body lacks. The lit
-// programs are built for the number of lights (LIGHTS): a software rasteriser would work every
-// pass of a loop bounded by a uniform out for every pixel.
+// The bodies' programs: a star's, which shines by itself (EMISSIVE), and lit ones, one for each
+// set of the layers that read a map of their own (NIGHT, CLOUDS, RELIEF, RING_SHADOW), so that
+// no pixel samples a map its body lacks: a software rasteriser works out both ways of every
+// branch, a texture read in the way not taken too. What is worked out from what is read anyway
+// (glint on water, a rim of air) is taken as bits of `u_features`, so that the bodies' dozen
+// mixes of layers need a few programs, each of which holds a megabyte and more of generated
+// code. The lit programs are built for at most two lights or for four (LIGHTS), their loops
+// unrolled, each light past the first behind a branch on `u_lightCount`, which costs a scene of
+// fewer lights some arithmetic: a loop bounded by a uniform would cost it as much.
 const char* const kBodyFragment = ORRERY_GLSL_COMMON ORRERY_GLSL_LIGHTS R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -72,6 +78,7 @@ uniform sampler2D u_clouds;
 uniform sampler2D u_normalMap;
 uniform sampler2D u_ringMap;
 uniform vec3 u_tint;
+uniform int u_features;     // 8 glint, 16 air
 uniform float u_glint;      // sun glint on water
 uniform vec2 u_cloudShift;
 uniform vec4 u_emissive;    // x strength, y limb darkening
@@ -80,6 +87,10 @@ uniform vec4 u_ring;        // x inner, y outer radius in world units
 uniform vec3 u_ringCenter;
 uniform vec3 u_ringNormal;
 out vec4 o_color;
+
+bool has(int feature) {
+  return (u_features & feature) != 0;
+}
 
 #ifdef RING_SHADOW
 // The share of light that passes the ring on its way from the Sun to this point.
@@ -120,51 +131,52 @@ void main() {
   cloud = texture(u_clouds, v_uv + u_cloudShift).a;
   albedo = mix(albedo, vec3(0.92), cloud);
 #endif
-#ifdef GLINT
-  // Water: dark and blue, where the surface map is.
-  float water = clamp((albedo.b - albedo.r) * 6.0, 0.0, 1.0) * (1.0 - cloud);
+  bool glints = has(8);
   vec3 glint = vec3(0.0);
-#endif
   vec3 lit = vec3(0.0);
   float day = -1.0;
   for (int i = 0; i < LIGHTS; ++i) {
-    vec3 l = toLight(i, v_world);
-    float facing = dot(geometric, l);
-    day = max(day, facing);
-    // The bumps of the relief catch light only where the ground itself does.
-    float diffuse = max(dot(n, l), 0.0) * smoothstep(-0.05, 0.1, facing);
+    if (i < u_lightCount) {
+      vec3 l = toLight(i, v_world);
+      float facing = dot(geometric, l);
+      day = max(day, facing);
+      // The bumps of the relief catch light only where the ground itself does.
+      float diffuse = max(dot(n, l), 0.0) * smoothstep(-0.05, 0.1, facing);
 #ifdef RING_SHADOW
-    float shade = ringShadow(v_world, l);
+      float shade = ringShadow(v_world, l);
 #else
-    float shade = 1.0;
+      float shade = 1.0;
 #endif
-    lit += u_lightColor[i] * diffuse * shade;
-#ifdef GLINT
-    vec3 h = normalize(l + v);
-    // The 80th power by squaring: seven products, where pow costs a logarithm and an exponential
-    // a pixel on a software rasteriser.
-    float x1 = max(dot(geometric, h), 0.0);
-    float x2 = x1 * x1, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
-    glint += u_lightColor[i] * (x32 * x32 * x16) * shade * smoothstep(0.0, 0.1, facing);
-#endif
+      lit += u_lightColor[i] * diffuse * shade;
+      if (glints) {
+        vec3 h = normalize(l + v);
+        // The 80th power by squaring: seven products, where pow costs a logarithm and an
+        // exponential a pixel on a software rasteriser.
+        float x1 = max(dot(geometric, h), 0.0);
+        float x2 = x1 * x1, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+        glint += u_lightColor[i] * (x32 * x32 * x16) * shade * smoothstep(0.0, 0.1, facing);
+      }
+    }
   }
   vec3 color = albedo * (lit + u_ambient);
-#ifdef GLINT
-  color += glint * water * u_glint;
-#endif
+  if (glints) {
+    // Water: dark and blue, where the surface map is.
+    float water = clamp((albedo.b - albedo.r) * 6.0, 0.0, 1.0) * (1.0 - cloud);
+    color += glint * water * u_glint;
+  }
 #ifdef NIGHT
   // Lights of towns on the night side, fading in past the terminator, dimmed under clouds.
   float night = 1.0 - smoothstep(-0.12, 0.08, day);
   color += texture(u_night, v_uv).rgb * night * (1.0 - 0.8 * cloud) * 1.4;
 #endif
-#ifdef ATMOSPHERE
-  // A thin rim of air, bright on the day side and round the terminator.
-  float edge = 1.0 - max(dot(geometric, v), 0.0);
-  float rim = edge * edge * edge * u_atmosphere.a;
-  float sunlit = smoothstep(-0.35, 0.35, day);
-  color = mix(color, u_atmosphere.rgb * sunlit, clamp(rim * 0.6, 0.0, 1.0));
-  color += u_atmosphere.rgb * (rim * edge * edge * edge) * sunlit * 0.8;
-#endif
+  if (has(16)) {
+    // A thin rim of air, bright on the day side and round the terminator.
+    float edge = 1.0 - max(dot(geometric, v), 0.0);
+    float rim = edge * edge * edge * u_atmosphere.a;
+    float sunlit = smoothstep(-0.35, 0.35, day);
+    color = mix(color, u_atmosphere.rgb * sunlit, clamp(rim * 0.6, 0.0, 1.0));
+    color += u_atmosphere.rgb * (rim * edge * edge * edge) * sunlit * 0.8;
+  }
   o_color = vec4(encodeSrgb(shoulder(color)) * u_dim, 1.0);
 #endif
 }
@@ -202,12 +214,14 @@ void main() {
   float viewSide = sign(dot(n, v));
   vec3 lit = vec3(0.0);
   for (int i = 0; i < LIGHTS; ++i) {
-    vec3 l = toLight(i, v_world);
-    float facing = dot(n, l);
-    // The lit face scatters the light back; from the other face only what passes between
-    // the particles comes through.
-    float through = sign(facing) == viewSide ? 1.0 : 0.35 * (1.0 - alpha);
-    lit += u_lightColor[i] * (0.25 + 0.75 * abs(facing)) * through * planetShadow(v_world, l);
+    if (i < u_lightCount) {
+      vec3 l = toLight(i, v_world);
+      float facing = dot(n, l);
+      // The lit face scatters the light back; from the other face only what passes between
+      // the particles comes through.
+      float through = sign(facing) == viewSide ? 1.0 : 0.35 * (1.0 - alpha);
+      lit += u_lightColor[i] * (0.25 + 0.75 * abs(facing)) * through * planetShadow(v_world, l);
+    }
   }
   vec3 color = albedo * (lit + u_ambient);
   o_color = vec4(encodeSrgb(shoulder(color)) * (alpha * u_dim), alpha);
@@ -256,7 +270,7 @@ void main() {
     vec3 n = normalize(v_normal);
     vec3 lit = vec3(0.0);
     for (int i = 0; i < LIGHTS; ++i) {
-      lit += u_lightColor[i] * max(dot(n, toLight(i, v_world)), 0.0);
+      if (i < u_lightCount) lit += u_lightColor[i] * max(dot(n, toLight(i, v_world)), 0.0);
     }
     // The cut is there to be read: it never falls into full shadow.
     color = albedo * (0.45 + 0.55 * min(lit, vec3(1.2)) + u_ambient);
@@ -460,10 +474,10 @@ void main() {
   "  return top + bottom * (1.0 - top.a);\n"                           \
   "}\n"
 
-// Rounded panels with border and shadow, and small pictures, which are clipped to a rounded
-// rectangle (a circle when round) and usually sit on panels, so they share the panels'
-// batches. A panel reads the texture too, a 1x1 white one through a nearest sampler when its
-// batch has no picture: every pixel runs both branches on a software rasteriser.
+// Rounded panels with border and shadow, and pictures, which are clipped to a rounded rectangle
+// (a circle when round); small ones usually sit on panels, so they share the panels' batches. A
+// panel reads the texture too, a 1x1 white one through a nearest sampler when its batch has no
+// picture: every pixel runs both branches on a software rasteriser.
 const char* const kUiPanelFragment = ORRERY_GLSL_UI_COMMON R"(
 void main() {
   vec2 half_ = v_params.xy;
@@ -498,17 +512,6 @@ void main() {
   float fill = clamp(d + 0.5, 0.0, 1.0);
   float outline = clamp(d + v_params.y + 0.5, 0.0, 1.0);
   o_color = over(v_color * fill, v_color2 * outline);
-}
-)";
-
-// A large picture (a picture view): as a small one, without the panels' branch.
-const char* const kUiPictureFragment = ORRERY_GLSL_UI_COMMON R"(
-void main() {
-  vec4 texel = texture(u_texture, v_uv);
-  vec4 color = v_params.w > 0.5 ? texel : vec4(texel.rgb * texel.a, texel.a);
-  float d = roundBox(v_local, v_params.xy, min(v_params.z, min(v_params.x, v_params.y)));
-  float inside = clamp(0.5 - d, 0.0, 1.0);
-  o_color = color * v_color * inside;
 }
 )";
 

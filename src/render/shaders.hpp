@@ -26,6 +26,5 @@ extern const char* const kUiLayerFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiPanelFragment;
 extern const char* const kUiSdfFragment;
-extern const char* const kUiPictureFragment;
 
 }  // namespace render::shaders

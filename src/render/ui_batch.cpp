@@ -18,8 +18,7 @@ bool UiBatch::init(bool gles, std::string& error) {
   const Source sources[kPrograms] = {
       {"interface flat", shaders::kUiFlatVertex, shaders::kUiFlatFragment},
       {"interface panel", shaders::kUiVertex, shaders::kUiPanelFragment},
-      {"interface text", shaders::kUiVertex, shaders::kUiSdfFragment},
-      {"interface picture", shaders::kUiVertex, shaders::kUiPictureFragment}};
+      {"interface text", shaders::kUiVertex, shaders::kUiSdfFragment}};
   for (int i = 0; i < kPrograms; ++i) {
     Program& p = programs_[i];
     p.gl = makeProgram(sources[i].name, sources[i].vertex, sources[i].fragment, gles, error);
@@ -172,7 +171,8 @@ void UiBatch::add(const UiQuad& q, UiProgram program, GLuint picture, const Scis
       v.color2[k] = q.color2[k];
       v.params[k] = q.params[k];
     }
-    v.mode = q.mode;
+    // A large picture is drawn by the panels' program, as a small one is.
+    v.mode = program == UiProgram::Picture ? 1.0f : q.mode;
     out.push_back(v);
   }
 }
@@ -257,7 +257,7 @@ void UiBatch::drawCommands(GLuint shapes, int shapesWidth, int shapesHeight) {
     glUseProgram(p.gl.id());
     glUniform2f(p.screen, static_cast<float>(width_), static_cast<float>(height_));
     if (p.uvScale >= 0) {
-      const bool texels = &p == &programs_[static_cast<int>(UiProgram::Sdf)];
+      const bool texels = &p == &programs_[programIndex(UiProgram::Sdf)];
       glUniform2f(p.uvScale, texels ? 1.0f / static_cast<float>(std::max(shapesWidth, 1)) : 1.0f,
                   texels ? 1.0f / static_cast<float>(std::max(shapesHeight, 1)) : 1.0f);
     }
@@ -273,7 +273,7 @@ void UiBatch::drawCommands(GLuint shapes, int shapesWidth, int shapesHeight) {
   Scissor current;
   glDisable(GL_SCISSOR_TEST);
   for (const Command& c : commands_) {
-    const Program& p = programs_[static_cast<int>(c.program)];
+    const Program& p = programs_[programIndex(c.program)];
     if (&p != used) {
       glUseProgram(p.gl.id());
       used = &p;

@@ -101,7 +101,12 @@ class UiBatch {
   bool markTiles();
   void composite(GLuint target);
 
-  static constexpr int kPrograms = 4;
+  // Pictures large and small share the panels' program: each program built holds a software
+  // rasteriser's megabyte and more.
+  static constexpr int kPrograms = 3;
+  static constexpr int programIndex(UiProgram p) {
+    return p == UiProgram::Picture ? static_cast<int>(UiProgram::Panel) : static_cast<int>(p);
+  }
   static constexpr int kTile = 32;  // pixels a side
   Program programs_[kPrograms];
   Program layerProgram_;

@@ -281,6 +281,29 @@ TEST(Preparation, AScenesProgramsExpectedBeforeItsLoadAreNotBuiltWhenItLoads) {
   }
 }
 
+TEST(Preparation, BodiesOfEveryMixOfLayersShareTheProgramsOfTheirKind) {
+  RENDER_TEST_NEEDS_GL();
+  // The planets have night lights, clouds, relief, glint, air and a ring's shadow in half a
+  // dozen mixes, and each program built holds a megabyte and more of a software rasteriser's
+  // code: the mixes that differ in glint and air alone share a program.
+  engine::SceneLibrary library(ORRERY_CONTENT_DIR);
+  TestRenderer r(ORRERY_CONTENT_DIR);
+  engine::Platform platform;
+  engine::Observer observer;
+  engine::World world(platform, observer, &library);
+  world.replaceScene(*library.load("PlanetsFull"));
+  world.setScreenSize({1280.0f, 720.0f});
+  showEveryModel(world);
+  const std::uint64_t programs = r->stats().programs;
+  r->prepare(world);
+  r.frame(world, 1280, 720);
+  // Bodies without a map of night lights, clouds, relief or a ring's shadow have theirs
+  // already; those with relief, with night lights and clouds, with a ring's shadow, and the
+  // cut faces', the rings' and the Sun's.
+  EXPECT_LE(r->stats().programs, programs + 6) << "a program for a mix of layers";
+  EXPECT_EQ(notPrepared(r), 0);
+}
+
 TEST(Preparation, AMapIsLoadedAtTheWidthItsBodyTakesAndWiderWhenItGrows) {
   RENDER_TEST_NEEDS_GL();
   const auto content = render_test::freshFolder("width-content");
