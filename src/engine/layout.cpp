@@ -184,7 +184,8 @@ struct Layout {
     const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
     const float py = ay0 + (ay1 - ay0) * p.pivot.y + p.offset.y * scale;
     Rect r{px - w * p.pivot.x, py - h * p.pivot.y, std::max(0.0f, w), std::max(0.0f, h)};
-    if (shape.compact) r = within(r, parent);
+    // A target over a model stays centred on its body, wherever the body is.
+    if (shape.compact && !o.widget->overModels) r = within(r, parent);
     return r;
   }
 
@@ -458,13 +459,32 @@ Object* interfaceHit(const World& world, glm::vec2 point) {
   const auto objects = interfaceObjects(world);
   const std::size_t from = reachFrom(objects);
   // A control drawn under the point takes the press; else the nearest of those whose reach
-  // covers it, in front of the first panel that does.
+  // covers it, in front of the first panel that does. Targets over the models (bodies drawn
+  // close together, whose reaches overlap) give the press to the body whose centre is nearest.
   Object* near = nullptr;
   float nearest = 0.0f;
+  Object* body = nullptr;
+  float nearestBody = 0.0f;
+  bool bodyUnder = false;
+  const auto chosen = [&]() -> Object* {
+    if (body && (bodyUnder || !near)) return body;
+    return near;
+  };
   for (std::size_t i = objects.size(); i-- > from;) {
     Object& o = *objects[i];
+    if (o.button && o.widget->overModels && withinReach(o, point)) {
+      const Rect& r = o.widget->rect;
+      const glm::vec2 d = glm::vec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f) - point;
+      const float squared = d.x * d.x + d.y * d.y;
+      if (!body || squared < nearestBody) {
+        body = &o;
+        nearestBody = squared;
+      }
+      bodyUnder = bodyUnder || under(o, point);
+      continue;
+    }
     if (o.button && withinReach(o, point)) {
-      if (under(o, point)) return &o;
+      if (under(o, point)) return body && bodyUnder ? body : &o;
       const float d = apart(o.widget->rect, point);
       if (!near || d < nearest) {
         near = &o;
@@ -473,9 +493,12 @@ Object* interfaceHit(const World& world, glm::vec2 point) {
       continue;
     }
     if (!under(o, point)) continue;
-    if (o.widget->blocks && !styleInfo(o.widget->style).textOnly) return near ? near : &o;
+    if (o.widget->blocks && !styleInfo(o.widget->style).textOnly) {
+      Object* c = chosen();
+      return c ? c : &o;
+    }
   }
-  if (near) return near;
+  if (Object* c = chosen()) return c;
   // Outside a modal a press stops on it: what it stands over is out of reach.
   if (from < objects.size() && isModal(*objects[from]->widget)) return objects[from];
   return nullptr;

@@ -159,7 +159,10 @@ void BodyCardPanel::follow() {
     p.pivot = glm::vec2(0.5f);
     p.offset = glm::vec2(0.0f);
     p.size = glm::vec2(2.0f * at.half / scale);
+    // Its body is where the camera sees it, on every screen shape alike.
     at.spot->widget->portrait.reset();
+    at.spot->widget->compact.reset();
+    at.spot->widget->compactPortrait.reset();
   }
 }
 

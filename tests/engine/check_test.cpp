@@ -144,6 +144,37 @@ TEST(Check, LaysOutTheCardOfEveryBodyWithItsOwnText) {
   EXPECT_EQ(r.out.find("with the card of /BodySpots/Short showing"), std::string::npos) << r.out;
 }
 
+// Bodies drawn close together on a phone share their fingers' squares, each pressed where it is
+// nearer than the other, and that is sound; a body whose centre lies under a control cannot be
+// pressed there, and is named.
+TEST(Check, TargetsOverCloseBodiesAreSoundAndOneUnderAControlIsNamed) {
+  BadContent content;
+  auto spot = [](const std::string& name) {
+    return R"({"use": "bodySpot", "with": {"name": ")" + name + R"(", "body": "/)" + name +
+           R"(", "title": ")" + name +
+           R"(", "circles": "Circles the Sun", "record": "", "text": "A short paragraph.", "reading": ""}})";
+  };
+  content.write("scenes/Close.json",
+                R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "camera": {"main": true, "fov": 40}},
+    {"name": "Near", "position": [0, 0, 0], "model": {"mesh": "sphere", "material": "moon"}},
+    {"name": "Nearer", "position": [0.3, 0, 0], "model": {"mesh": "sphere", "material": "moon"}},
+    {"name": "Hidden", "position": [0, 2.5, 0], "model": {"mesh": "sphere", "material": "moon"}},
+    {"name": "BodySpots", "ui": {"anchor": "fill", "blocks": false}, "children": [)" +
+                    spot("Near") + ", " + spot("Nearer") + ", " + spot("Hidden") + R"(]},
+    {"name": "Strip", "text": "Strip", "button": [],
+     "ui": {"anchor": [0, 0.75, 1, 0.95], "style": "button"}},
+    {"use": "bodyCard", "with": {"spots": "/BodySpots"}}
+  ]})");
+  const auto r = content.check();
+  EXPECT_EQ(r.out.find("/BodySpots/Near:"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("/BodySpots/Nearer:"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find("/BodySpots/Hidden: at 390x844@3 at the start: is under /Strip at its centre"),
+      std::string::npos)
+      << r.out;
+}
+
 // A style's name misspelt in a shipped scene: the control would lose its look without a word.
 TEST(Check, AMisspeltStyleInTheShippedMenuIsNamedAtItsFileAndPlace) {
   BadContent content;

@@ -146,6 +146,46 @@ TEST(LayoutUnits, ATextsAlignmentCarriesFromItsShapeToAPhoneUnlessTheCompactKeys
   }
 }
 
+// Bodies drawn close together, each with a target over it: their reaches overlap, so a press
+// goes to the body whose centre is nearest, even inside the front target's own square; and on a
+// phone a target by the screen's edge stays centred on its body rather than being moved in.
+TEST(LayoutUnits, TargetsOverTheModelsGiveAPressToTheNearestBodyAndStayOnTheirBodies) {
+  const std::string scene = R"({"objects": [
+    {"name": "Spots", "ui": {"anchor": "fill", "blocks": false}, "children": [
+      {"name": "Back", "button": [], "ui": {"anchor": "center", "size": [40, 40], "offset": [0, 0]}},
+      {"name": "Front", "button": [], "ui": {"anchor": "center", "size": [40, 40], "offset": [30, 0]}},
+      {"name": "Edge", "button": [], "ui": {"anchor": "right", "pivot": [0.5, 0.5], "size": [40, 40]}}]},
+    {"name": "Panel", "ui": {"anchor": "top", "size": [200, 80], "offset": [0, -20], "style": "panel"}}
+  ]})";
+  const float ratio = 3;
+  engine::Platform platform;
+  engine::Observer observer;
+  engine::World world{platform, observer, nullptr};
+  engine::RoughMeasure measure;
+  world.replaceScene(*engine::parseScene(scene, "units.json", "units", {}));
+  for (const char* name : {"/Spots/Back", "/Spots/Front", "/Spots/Edge"})
+    world.findPath(name)->widget->overModels = true;
+  world.setScreenSize({1170, 2532});
+  world.setPixelRatio(ratio);
+  engine::layoutInterface(world, measure);
+  const engine::Object* back = world.findPath("/Spots/Back");
+  const engine::Object* front = world.findPath("/Spots/Front");
+  const engine::Object* edge = world.findPath("/Spots/Edge");
+  const engine::Rect e = edge->widget->rect;
+  EXPECT_NEAR(e.x + e.w * 0.5f, 1170, 0.01f) << "the target by the edge was moved off its body";
+  const glm::vec2 middle(585, 1266);
+  const struct {
+    float dp;  // from the back target's centre, across
+    const engine::Object* lands;
+  } presses[] = {{0, back}, {14, back}, {16, front}, {30, front}, {-22, back}, {52, front}};
+  for (const auto& p : presses) {
+    EXPECT_EQ(engine::interfaceHit(world, middle + glm::vec2(p.dp * ratio, 0)), p.lands) << p.dp;
+  }
+  // A panel in front keeps its presses.
+  const engine::Rect panel = world.findPath("/Panel")->widget->rect;
+  EXPECT_EQ(engine::interfaceHit(world, {panel.x + 2, panel.y + 2}), world.findPath("/Panel"));
+}
+
 TEST(LayoutUnits, ACompactPlacementsKeysAreCheckedWhereTheyStand) {
   const std::string scene = R"({"objects": [{"name": "P", "ui": {"compact": {"landscape":
       {"size": [1, 1], "colour": 1}}}}]})";

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/check/findings.hpp"
 #include "app/drive/driver.hpp"
@@ -250,8 +251,15 @@ class LayoutCheck {
       // A control in a scroll view may lie below or above the view's window: the reader
       // scrolls to it. Across, and the view itself, it must fit.
       const engine::Object* view = scrollViewOf(*o, portrait);
-      const engine::Rect tall = view ? view->widget->rect : r;
-      if (r.x < -kSlop || r.right() > w + kSlop || tall.y < -kSlop || tall.top() > h + kSlop) {
+      // A target over a model follows its body, which may stand partly off the screen: what
+      // shows of it is pressed, so its centre is what must be on the screen.
+      const glm::vec2 middle(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+      const engine::Rect tall = view                ? view->widget->rect
+                                : widget.overModels ? engine::Rect{middle.x, middle.y, 0.0f, 0.0f}
+                                                    : r;
+      const engine::Rect across = widget.overModels ? tall : r;
+      if (across.x < -kSlop || across.right() > w + kSlop || tall.y < -kSlop ||
+          tall.top() > h + kSlop) {
         report(s, *o, shape, "off",
                state + ": leaves the screen " + rectText(r) + " of " + rectText({0, 0, w, h}));
         continue;
@@ -315,8 +323,11 @@ class LayoutCheck {
                 const std::set<std::string>* before) {
     const engine::World& world = driver_->world();
     std::vector<const engine::Object*> shown;
+    // A target over a model draws nothing: whether its body can be pressed is judged at its
+    // centre and over its touch area.
     for (const engine::Object* o : engine::interfaceObjects(world)) {
-      if (o->button && o->shown() && o->widget->opacity >= 0.5f && !o->widget->clip.empty())
+      if (o->button && o->shown() && o->widget->opacity >= 0.5f && !o->widget->clip.empty() &&
+          !o->widget->overModels)
         shown.push_back(o);
     }
     const auto related = [](const engine::Object* a, const engine::Object* b) {
@@ -354,11 +365,29 @@ class LayoutCheck {
         std::clamp(r.y + (r.h - side) * 0.5f, room.y, std::max(room.y, room.top() - side));
     float across = 0.0f, down = 0.0f;  // how much of the square is the control's, dp
     constexpr int kSteps = 8;
+    // Bodies drawn close together cannot each have a clear finger's square: a press goes to
+    // the body whose centre is nearest, so a target over a model owns the points of its square
+    // nearer its centre than any other shown target's.
+    const std::vector<glm::vec2> bodies =
+        widget.overModels ? otherBodies(o) : std::vector<glm::vec2>{};
+    const glm::vec2 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    const glm::vec2 screen = world.screenSize();
+    const auto theirs = [&](glm::vec2 at) {
+      // Past the screen's edge, where its body runs off it, there is nothing to press.
+      if (at.x < 0.0f || at.y < 0.0f || at.x > screen.x || at.y > screen.y) return true;
+      const glm::vec2 d = at - centre;
+      for (const glm::vec2 b : bodies) {
+        const glm::vec2 e = at - b;
+        if (e.x * e.x + e.y * e.y < d.x * d.x + d.y * d.y) return true;
+      }
+      return false;
+    };
     int missed = 0;
     for (int i = 0; i <= kSteps; ++i) {
       for (int j = 0; j <= kSteps; ++j) {
         const glm::vec2 at(x + 0.5f + (side - 1.0f) * static_cast<float>(i) / kSteps,
                            y + 0.5f + (side - 1.0f) * static_cast<float>(j) / kSteps);
+        if (theirs(at)) continue;
         if (engine::interfaceHit(world, at) != &o) ++missed;
       }
     }
@@ -369,6 +398,17 @@ class LayoutCheck {
            state + ": touch area under " + dp(engine::kTouchDp) + " square (" + dp(across) + " x " +
                dp(down) + " of room, " + std::to_string(missed) + " of " +
                std::to_string((kSteps + 1) * (kSteps + 1)) + " points reach something else)");
+  }
+
+  // The centres of the other shown targets over the models, pixels.
+  std::vector<glm::vec2> otherBodies(const engine::Object& o) const {
+    std::vector<glm::vec2> centres;
+    for (const engine::Object* b : engine::interfaceObjects(driver_->world())) {
+      if (b == &o || !b->button || !b->shown() || !b->widget->overModels) continue;
+      const engine::Rect r = b->widget->rect;
+      centres.emplace_back(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    }
+    return centres;
   }
 
   Findings& out_;
