@@ -3,12 +3,14 @@
 #include <stdlib.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <istream>
 #include <ostream>
 
+#include "app/drive/stop.hpp"
 #include "app/paths.hpp"
 #include "engine/binding.hpp"
 #include "engine/picking.hpp"
@@ -156,7 +158,12 @@ void Driver::layout() {
   if (world_) engine::layoutInterface(*world_, *measure_);
 }
 
+bool Driver::stopAsked() const {
+  return stopSignal() != 0 || (host_ && host_->closeRequested());
+}
+
 void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& action) {
+  if (stopAsked()) throw Stopped{stopSignal()};
   engine::World& w = world();
   if (host_) host_->frameBegins();
   w.input().touches = std::move(pendingTouches);
@@ -285,13 +292,42 @@ void Driver::execute(const std::string& text) {
   out_.flush();
 }
 
+namespace {
+
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    default:
+      return "a signal";
+  }
+}
+
+}  // namespace
+
 int Driver::run(std::istream& script) {
   std::string text;
   line = 0;
-  while (std::getline(script, text)) {
+  const std::string tempDir = tempDir_.string();
+  const std::string tempFile =
+      tempDir_.empty() ? std::string() : (tempDir_ / "settings.json").string();
+  for (;;) {
+    if (stopAsked()) {
+      // Stopped between two lines: as a frame would have.
+      ++line;
+      return stopped(Stopped{stopSignal()});
+    }
+    {
+      const WaitingForLine waiting(tempDir, tempFile);
+      if (!std::getline(script, text)) break;
+    }
     ++line;
     try {
       execute(text);
+    } catch (const Stopped& s) {
+      return stopped(s);
     } catch (const DriveError& e) {
       out_.flush();
       err_ << "orrery drive: line " << line << ": " << e.what() << "\n";
@@ -304,6 +340,32 @@ int Driver::run(std::istream& script) {
     }
   }
   return 0;
+}
+
+int Driver::stopped(const Stopped& s) {
+  out_.flush();
+  if (s.signal == 0) {
+    err_ << "orrery: the window was closed at line " << line
+         << " of the script; the rest of it was not run\n";
+    return 0;
+  }
+  err_ << "orrery drive: line " << line << ": stopped by " << signalName(s.signal)
+       << "; the rest of the script was not run\n";
+  return 128 + s.signal;
+}
+
+bool openScript(const std::filesystem::path& path, std::ifstream& in, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "cannot read script " + path.string() + ": it is a folder; name a script file in it";
+    return false;
+  }
+  in.open(path);
+  if (!in) {
+    why = "cannot read script " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -341,13 +403,21 @@ int driveMain(int argc, char** argv, const std::filesystem::path& defaultContent
       return usage(std::cerr);
     }
   }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.content, ec)) {
+    std::cerr << "orrery drive: the content folder " << options.content.string()
+              << " does not exist or is not a folder; name the folder that holds the scenes "
+                 "with --content DIR\n";
+    return 2;
+  }
   std::ios::sync_with_stdio(false);
+  catchStopSignals();
   Driver driver(options, std::cout, std::cerr);
   if (!scriptPath || *scriptPath == "-") return driver.run(std::cin);
-  std::ifstream in(*scriptPath);
-  if (!in) {
-    std::cerr << "orrery drive: cannot read script " << *scriptPath << ": " << std::strerror(errno)
-              << "\n";
+  std::ifstream in;
+  std::string why;
+  if (!openScript(*scriptPath, in, why)) {
+    std::cerr << "orrery drive: " << why << "\n";
     return 2;
   }
   return driver.run(in);
