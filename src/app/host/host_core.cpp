@@ -347,6 +347,7 @@ bool HostCore::screenshot(const std::string& path, std::string& error) {
   // waited for. The frame is drawn again at the drawable's size now (the window may have
   // changed since the last one) and read before it is shown.
   if (options_.prepareAhead && shown_) renderer_->settle();
+  screen_.catchUp();
   Shot shot;
   if (shown_ && !suspended_) {
     drawFrame(*shown_, &shot);

@@ -22,6 +22,9 @@ class NativeScreen {
   virtual ~NativeScreen() = default;
   // The drawable's size now, in pixels.
   virtual glm::ivec2 drawableSize() const = 0;
+  // Takes in what the display said of the drawable since the last frame (a resize), so that
+  // drawableSize is the size it has now; the events stay for poll.
+  virtual void catchUp() {}
   // The native events since the last frame, given to the core (HostCore::push). A host whose
   // events arrive on their own (the page's callbacks) pushes them as they come.
   virtual void poll(HostCore&) {}

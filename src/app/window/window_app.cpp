@@ -261,6 +261,7 @@ class WindowHost : public NativeScreen {
   void tick() override { audio_->update(); }
   void firstShown() override { audio_->open(); }
   void show() override { SDL_GL_SwapWindow(window_); }
+  void catchUp() override { SDL_PumpEvents(); }
   void wait(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
 
   // The window's events since the last frame, as the core's.
