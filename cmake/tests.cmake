@@ -16,7 +16,8 @@ target_link_libraries(orrery_android PUBLIC orrery_engine JNI::JNI)
 enable_testing()
 include(GoogleTest)
 # What the tests share: running drive scripts in process or through the binary, temp folders.
-add_library(orrery_test_support STATIC tests/support/drive.cpp tests/support/fixture_op.cpp)
+add_library(orrery_test_support STATIC tests/support/drive.cpp tests/support/fixture_op.cpp
+  tests/support/child.cpp)
 target_link_libraries(orrery_test_support PUBLIC orrery_drive orrery_headless orrery_paths
   orrery_engine GTest::gtest)
 target_include_directories(orrery_test_support PUBLIC tests)

@@ -3,6 +3,7 @@
 #include "render/disk_cache.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -20,12 +21,14 @@ constexpr bool kThreads = false;
 #else
 constexpr bool kThreads = true;
 #endif
+// How long a closing app waits for the worker to put down what it is doing.
+constexpr std::chrono::milliseconds kWorkerDeadline{500};
 }  // namespace
 
 Decoder::Decoder(bool threaded) {
   if (!threaded || !kThreads) return;
   try {
-    worker_ = std::thread([this] { run(); });
+    worker_ = std::thread([state = s_] { run(state); });
   } catch (const std::system_error&) {
     // No thread to be had: the work is done where it is waited for.
   }
@@ -33,13 +36,29 @@ Decoder::Decoder(bool threaded) {
 
 Decoder::~Decoder() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    s_->stopping = true;
   }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  s_->wake.notify_all();
+  if (worker_.joinable()) {
+    // A worker that does not come back in time is blocked in a read that may never end (a
+    // FIFO where a cache file should be): the app closes without it.
+    std::unique_lock<std::mutex> lock(s_->mutex);
+    const bool back = s_->done.wait_for(lock, kWorkerDeadline, [&] { return s_->exited; });
+    lock.unlock();
+    if (back) {
+      worker_.join();
+    } else {
+      worker_.detach();
+    }
+  }
   // Files asked to be written are written still: the cache they fill is for the next run.
-  for (const Write& w : writes_) DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight);
+  std::deque<Write> writes;
+  {
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    writes.swap(s_->writes);
+  }
+  for (const Write& w : writes) DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight);
 }
 
 Decoder::Result Decoder::decode(const std::filesystem::path& file, int width, bool srgb,
@@ -65,150 +84,158 @@ Decoder::Result Decoder::decode(const std::filesystem::path& file, int width, bo
 void Decoder::request(const std::string& key, std::filesystem::path file, int width, bool srgb,
                       bool mipmaps, std::filesystem::path cache) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (asked_.count(key)) return;
-    asked_.emplace(key, Asked{false, ++serial_});
-    jobs_.push_back({key, std::move(file), width, srgb, mipmaps, std::move(cache), serial_});
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    if (s_->asked.count(key)) return;
+    s_->asked.emplace(key, State::Asked{false, ++s_->serial});
+    s_->jobs.push_back({key, std::move(file), width, srgb, mipmaps, std::move(cache), s_->serial});
   }
-  wake_.notify_one();
-  done_.notify_all();
+  s_->wake.notify_one();
+  s_->done.notify_all();
 }
 
 bool Decoder::pending(const std::string& key) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return asked_.count(key) != 0;
+  std::lock_guard<std::mutex> lock(s_->mutex);
+  return s_->asked.count(key) != 0;
 }
 
 std::optional<Decoder::Result> Decoder::take(const std::string& key) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const auto it = finished_.find(key);
-  if (it == finished_.end()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(s_->mutex);
+  const auto it = s_->finished.find(key);
+  if (it == s_->finished.end()) return std::nullopt;
   Result r = std::move(it->second);
-  finished_.erase(it);
-  asked_.erase(key);
-  wake_.notify_one();
+  s_->finished.erase(it);
+  s_->asked.erase(key);
+  s_->wake.notify_one();
   return r;
 }
 
 void Decoder::forget(const std::string& key) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const auto asked = asked_.find(key);
-  if (asked == asked_.end()) return;
+  std::lock_guard<std::mutex> lock(s_->mutex);
+  const auto asked = s_->asked.find(key);
+  if (asked == s_->asked.end()) return;
   // Begun on a thread, it is let go when it finishes (see finish).
   if (!asked->second.begun) {
-    jobs_.erase(
-        std::remove_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; }),
-        jobs_.end());
+    s_->jobs.erase(std::remove_if(s_->jobs.begin(), s_->jobs.end(),
+                                  [&](const Job& j) { return j.key == key; }),
+                   s_->jobs.end());
   }
-  finished_.erase(key);
-  asked_.erase(asked);
-  wake_.notify_one();
+  s_->finished.erase(key);
+  s_->asked.erase(asked);
+  s_->wake.notify_one();
 }
 
 Decoder::Result Decoder::wait(const std::string& key) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (!asked_.count(key)) return Result{{}, 0, 0, "not asked for", {}};
+  std::unique_lock<std::mutex> lock(s_->mutex);
+  if (!s_->asked.count(key)) return Result{{}, 0, 0, "not asked for", {}};
   // While the worker decodes it, this thread decodes what else is queued (the one waited for
   // first, when no thread has begun it) rather than wait idle.
-  while (!finished_.count(key)) {
-    auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
-    if (job == jobs_.end()) job = jobs_.begin();
-    if (job == jobs_.end()) {
-      done_.wait(lock, [&] { return finished_.count(key) != 0 || !jobs_.empty(); });
+  while (!s_->finished.count(key)) {
+    auto job =
+        std::find_if(s_->jobs.begin(), s_->jobs.end(), [&](const Job& j) { return j.key == key; });
+    if (job == s_->jobs.end()) job = s_->jobs.begin();
+    if (job == s_->jobs.end()) {
+      s_->done.wait(lock, [&] { return s_->finished.count(key) != 0 || !s_->jobs.empty(); });
       continue;
     }
     Job mine = std::move(*job);
-    jobs_.erase(job);
-    asked_[mine.key].begun = true;
+    s_->jobs.erase(job);
+    s_->asked[mine.key].begun = true;
     lock.unlock();
     Result r = decode(mine.file, mine.width, mine.srgb, mine.mipmaps, mine.cache);
     lock.lock();
-    finish(mine, std::move(r));
+    finish(*s_, mine, std::move(r));
   }
-  const auto it = finished_.find(key);
+  const auto it = s_->finished.find(key);
   Result r = std::move(it->second);
-  finished_.erase(it);
-  asked_.erase(key);
-  wake_.notify_one();
+  s_->finished.erase(it);
+  s_->asked.erase(key);
+  s_->wake.notify_one();
   return r;
 }
 
-void Decoder::finish(const Job& job, Result r) {
-  const auto asked = asked_.find(job.key);
-  if (asked != asked_.end() && asked->second.serial == job.serial) {
-    finished_[job.key] = std::move(r);
+void Decoder::finish(State& s, const Job& job, Result r) {
+  const auto asked = s.asked.find(job.key);
+  if (asked != s.asked.end() && asked->second.serial == job.serial) {
+    s.finished[job.key] = std::move(r);
   }
-  done_.notify_all();
+  s.done.notify_all();
 }
 
 void Decoder::write(std::filesystem::path cache, std::vector<Image> levels, int sourceWidth,
                     int sourceHeight) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    writes_.push_back({std::move(cache), std::move(levels), sourceWidth, sourceHeight});
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    s_->writes.push_back({std::move(cache), std::move(levels), sourceWidth, sourceHeight});
   }
-  wake_.notify_one();
+  s_->wake.notify_one();
 }
 
 bool Decoder::work() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (!jobs_.empty()) {
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    asked_[job.key].begun = true;
+  return work(*s_);
+}
+
+bool Decoder::work(State& s) {
+  std::unique_lock<std::mutex> lock(s.mutex);
+  if (!s.jobs.empty()) {
+    Job job = std::move(s.jobs.front());
+    s.jobs.pop_front();
+    s.asked[job.key].begun = true;
     lock.unlock();
     Result r = decode(job.file, job.width, job.srgb, job.mipmaps, job.cache);
     lock.lock();
-    finish(job, std::move(r));
+    finish(s, job, std::move(r));
     return true;
   }
-  if (!writes_.empty()) {
-    Write w = std::move(writes_.front());
-    writes_.pop_front();
-    writeUnlocked(w, lock);
+  if (!s.writes.empty()) {
+    Write w = std::move(s.writes.front());
+    s.writes.pop_front();
+    writeUnlocked(s, w, lock);
     return true;
   }
   return false;
 }
 
-void Decoder::writeUnlocked(const Write& w, std::unique_lock<std::mutex>& lock) {
+void Decoder::writeUnlocked(State& s, const Write& w, std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   std::string error;
   const bool wrote = DiskCache::write(w.cache, w.levels, w.sourceWidth, w.sourceHeight, &error);
   lock.lock();
-  if (!wrote && !writeFaultSaid_ && writeFault_.empty()) writeFault_ = error;
+  if (!wrote && !s.writeFaultSaid && s.writeFault.empty()) s.writeFault = error;
 }
 
 std::string Decoder::writeFault() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (writeFault_.empty()) return {};
-  writeFaultSaid_ = true;
-  return std::exchange(writeFault_, {});
+  std::lock_guard<std::mutex> lock(s_->mutex);
+  if (s_->writeFault.empty()) return {};
+  s_->writeFaultSaid = true;
+  return std::exchange(s_->writeFault, {});
 }
 
-void Decoder::run() {
+void Decoder::run(const std::shared_ptr<State>& state) {
 #if defined(__linux__)
   // Below the drawing threads: a frame comes before a map of a later one.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
-  std::unique_lock<std::mutex> lock(mutex_);
+  State& s = *state;
+  std::unique_lock<std::mutex> lock(s.mutex);
   for (;;) {
     // A finished result waits to be taken before the next is decoded: decoded maps are the
     // size of the textures they become, and held twice when they pile up during a load.
-    wake_.wait(lock, [&] {
-      return stopping_ || (!jobs_.empty() && finished_.empty()) || !writes_.empty();
+    s.wake.wait(lock, [&] {
+      return s.stopping || (!s.jobs.empty() && s.finished.empty()) || !s.writes.empty();
     });
-    if (stopping_) return;
-    if (!finished_.empty() || jobs_.empty()) {
-      Write w = std::move(writes_.front());
-      writes_.pop_front();
-      writeUnlocked(w, lock);
+    if (s.stopping) break;
+    if (!s.finished.empty() || s.jobs.empty()) {
+      Write w = std::move(s.writes.front());
+      s.writes.pop_front();
+      writeUnlocked(s, w, lock);
       continue;
     }
     lock.unlock();
-    work();
+    work(s);
     lock.lock();
   }
+  s.exited = true;
+  s.done.notify_all();
 }
 
 }  // namespace render

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -75,27 +76,36 @@ class Decoder {
     std::vector<Image> levels;
     int sourceWidth = 0, sourceHeight = 0;
   };
-  void run();
-  // Under the lock: a decode done, kept to be taken unless it was forgotten meanwhile.
-  void finish(const Job& job, Result r);
-  // Writes `w` with the lock released; a failure is kept for writeFault().
-  void writeUnlocked(const Write& w, std::unique_lock<std::mutex>& lock);
-
-  mutable std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::deque<Job> jobs_;
-  std::deque<Write> writes_;
-  std::map<std::string, Result, std::less<>> finished_;
-  struct Asked {
-    bool begun = false;  // on a thread
+  // What the worker shares with the decoder, held by both: a worker still blocked in a read
+  // when the decoder goes (a FIFO in the cache) is let go with its own share, and finds the
+  // state still there whenever the read returns.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::deque<Job> jobs;
+    std::deque<Write> writes;
+    std::map<std::string, Result, std::less<>> finished;
+    struct Asked {
+      bool begun = false;  // on a thread
+      std::uint64_t serial = 0;
+    };
+    // By key; a decode that finishes for a request forgotten meanwhile (another serial) is let
+    // go.
+    std::map<std::string, Asked, std::less<>> asked;
     std::uint64_t serial = 0;
+    bool stopping = false;
+    bool exited = false;  // the worker has returned
+    std::string writeFault;
+    bool writeFaultSaid = false;
   };
-  // By key; a decode that finishes for a request forgotten meanwhile (another serial) is let go.
-  std::map<std::string, Asked, std::less<>> asked_;
-  std::uint64_t serial_ = 0;
-  bool stopping_ = false;
-  std::string writeFault_;
-  bool writeFaultSaid_ = false;
+  static void run(const std::shared_ptr<State>& state);
+  static bool work(State& s);
+  // Under the lock: a decode done, kept to be taken unless it was forgotten meanwhile.
+  static void finish(State& s, const Job& job, Result r);
+  // Writes `w` with the lock released; a failure is kept for writeFault().
+  static void writeUnlocked(State& s, const Write& w, std::unique_lock<std::mutex>& lock);
+
+  std::shared_ptr<State> s_ = std::make_shared<State>();
   std::thread worker_;
 };
 

@@ -317,10 +317,11 @@ void Renderer::endFrame() {
   impl_->composer.end();
 }
 
-std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) const {
+std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height, int mostWidth,
+                                               int mostHeight) const {
   const Impl& d = *impl_;
-  width = d.composer.width();
-  height = d.composer.height();
+  width = std::max(0, std::min(d.composer.width(), mostWidth));
+  height = std::max(0, std::min(d.composer.height(), mostHeight));
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
   glBindFramebuffer(GL_FRAMEBUFFER, d.composer.target());

@@ -6,6 +6,7 @@
 // and hand it over. Shaders are written to the subset OpenGL 3.3 core, OpenGL ES 3.0 and
 // WebGL 2 share; only their version line differs.
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -148,8 +149,10 @@ class Renderer {
 
   void endFrame();
 
-  // The frame just drawn, RGBA, top row first.
-  std::vector<std::uint8_t> readPixels(int& width, int& height) const;
+  // The frame just drawn, RGBA, top row first, no wider or taller than the drawable is now
+  // (a window read as it shrinks holds less than the frame's size).
+  std::vector<std::uint8_t> readPixels(int& width, int& height, int mostWidth = INT_MAX,
+                                       int mostHeight = INT_MAX) const;
 
   Stats stats() const;
 

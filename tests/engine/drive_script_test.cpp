@@ -54,6 +54,12 @@ const BadLine kBadLines[] = {
      "VALUE must be an integer"},
     {"setting value beyond an int", "setting Muted 2147483648", "VALUE must be an integer"},
     {"count too large", "frame 99999999999", "N must be a whole number"},
+    // Frame counts are held to an hour, as `wait` is: the largest int would run for a year.
+    {"frames beyond an hour", "frame 2147483647", "N is from 0 to 216000 frames"},
+    {"frames just beyond an hour", "frame 216001 0", "N is from 0 to 216000 frames"},
+    {"back key held beyond an hour", "key back 2147483647", "N is from 0 to 216000 frames"},
+    {"drag beyond an hour", "drag Probe 1 1 2147483647", "N is from 0 to 216000 frames"},
+    {"press held beyond an hour", "press-at 10 10 2147483647", "N is from 0 to 216000 frames"},
     {"number beyond a float", "dt 1e39", "SECONDS must be a number"},
     {"number that is not finite", "field Probe.speed inf", "VALUE must be a number"},
     {"touch id too large", "touch 99999999999 began 0 0 0 0", "I must be a whole number"},

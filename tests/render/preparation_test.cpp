@@ -2,7 +2,10 @@
 // frames; a hidden model shown before its turn drawn whole at once; maps at the width their
 // bodies take on the screen, wider when a body grows there; the decoder and the disk cache
 // under them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -392,6 +395,29 @@ TEST(Decoder, ForgetsWhatIsNoLongerWanted) {
     EXPECT_FALSE(d.take("a"));
     EXPECT_FALSE(d.take("c"));
   }
+}
+
+// A cache file that is a FIFO blocks the worker's read until someone writes to it, maybe
+// never: the decoder goes all the same, soon, and the worker, let go, finds what it shares
+// with the decoder still there when the read returns.
+TEST(Decoder, GoesWithoutAWorkerBlockedInARead) {
+  const auto dir = render_test::freshFolder("decoder-fifo");
+  const auto fifo = dir / "blocked.cache";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  render_test::writeMap(dir / "a.png", 64, 32, 0x00FF00);
+  const auto begun = std::chrono::steady_clock::now();
+  {
+    render::Decoder d(true);
+    d.request("a", dir / "a.png", 0, true, true, fifo);
+    // The worker is in the read now (or about to be).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(3))
+      << "the decoder waited for a read that does not end";
+  // The read ends; the worker finishes the decode into the state it kept.
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) ::close(writer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 }  // namespace

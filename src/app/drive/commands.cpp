@@ -68,6 +68,15 @@ int Args::count(std::size_t i, const char* what) const {
   return value;
 }
 
+int Args::frames(std::size_t i, const char* what) const {
+  const int value = count(i, what);
+  if (value > kMostFrames) {
+    throw DriveError(words[0] + ": " + what + " is from 0 to " + std::to_string(kMostFrames) +
+                     " frames (an hour at 60 a second), not " + words[i]);
+  }
+  return value;
+}
+
 const std::string& Args::text(std::size_t i, const char* what) const {
   const std::string& w = word(i, what);
   try {

@@ -17,6 +17,9 @@ class DriveError : public std::runtime_error {
 };
 
 // The words of one script line; words[0] is the command.
+// An hour of frames at 60 a second: what `wait` allows at the default frame time.
+inline constexpr int kMostFrames = 216000;
+
 struct Args {
   std::vector<std::string> words;
 
@@ -25,6 +28,8 @@ struct Args {
   bool has(std::size_t i) const { return i < words.size(); }
   float number(std::size_t i, const char* what) const;
   int count(std::size_t i, const char* what) const;  // a whole number >= 0
+  // A count of frames: at most kMostFrames, as `wait` is at most an hour.
+  int frames(std::size_t i, const char* what) const;
   // A word that is valid UTF-8, for what is kept beyond the line (a setting's name).
   const std::string& text(std::size_t i, const char* what) const;
   // Faults unless the line has between min and max words after the command.

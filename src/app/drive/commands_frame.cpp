@@ -17,7 +17,7 @@ void setDt(Driver& d, const Args& a) {
 
 void frame(Driver& d, const Args& a) {
   a.expect(0, 2);
-  const int n = a.has(1) ? a.count(1, "N") : 1;
+  const int n = a.has(1) ? a.frames(1, "N") : 1;
   const float dt = a.has(2) ? a.number(2, "DT") : d.dt;
   if (dt < 0.0f) throw DriveError("frame: DT cannot be negative");
   d.world();
@@ -56,7 +56,7 @@ void click(Driver& d, const Args& a) {
 void key(Driver& d, const Args& a) {
   a.expect(1, 2);
   if (a.words[1] != "back") throw DriveError("key: the only key is \"back\"");
-  const int n = a.has(2) ? a.count(2, "N") : 1;
+  const int n = a.has(2) ? a.frames(2, "N") : 1;
   engine::World& w = d.world();
   for (int i = 0; i < n; ++i) {
     w.input().backDown = i == 0;

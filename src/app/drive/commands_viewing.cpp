@@ -51,10 +51,10 @@ void pointerDown(Driver& d, const Args& a) {
 
 void drag(Driver& d, const Args& a) {
   a.expect(3, 4);
-  const auto target = hostOf(d, a.words[1]);
   const float dx = a.number(2, "DX");
   const float dy = a.number(3, "DY");
-  const int frames = a.has(4) ? a.count(4, "N") : 1;
+  const int frames = a.has(4) ? a.frames(4, "N") : 1;
+  const auto target = hostOf(d, a.words[1]);
   holdPress(d, target, glm::vec2(0.0f), frames, dx, dy);
 }
 
@@ -62,7 +62,7 @@ void pressAt(Driver& d, const Args& a) {
   a.expect(2, 5);
   if (a.size() == 5) throw DriveError("usage: press-at X Y [N] [DX DY]");
   const glm::vec2 at(a.number(1, "X"), a.number(2, "Y"));
-  const int frames = a.has(3) ? a.count(3, "N") : 1;
+  const int frames = a.has(3) ? a.frames(3, "N") : 1;
   const float dx = a.has(4) ? a.number(4, "DX") : 0.0f;
   const float dy = a.has(5) ? a.number(5, "DY") : 0.0f;
   d.world();

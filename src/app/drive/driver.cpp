@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/drive/stop.hpp"
 #include "app/paths.hpp"
 #include "engine/binding.hpp"
 #include "engine/file_io.hpp"
@@ -165,7 +167,12 @@ void Driver::layout() {
   if (world_) engine::layoutInterface(*world_, *measure_);
 }
 
+bool Driver::stopAsked() const {
+  return stopSignal() != 0 || (host_ && host_->closeRequested());
+}
+
 void Driver::runFrame(float frameDt, const std::function<void(engine::World&)>& action) {
+  if (stopAsked()) throw Stopped{stopSignal()};
   engine::World& w = world();
   if (host_) host_->frameBegins();
   w.input().touches = std::move(pendingTouches);
@@ -317,12 +324,37 @@ LineRead readLine(std::istream& in, std::string& text) {
   }
 }
 
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    default:
+      return "a signal";
+  }
+}
+
 }  // namespace
 
 int Driver::run(std::istream& script) {
   std::string text;
   line = 0;
-  for (LineRead read; (read = readLine(script, text)) != LineRead::end;) {
+  const std::string tempDir = tempDir_.string();
+  const std::string tempFile =
+      tempDir_.empty() ? std::string() : (tempDir_ / "settings.json").string();
+  for (;;) {
+    LineRead read = LineRead::end;
+    if (stopAsked()) {
+      // Stopped between two lines: as a frame would have.
+      ++line;
+      return stopped(Stopped{stopSignal()});
+    }
+    {
+      const WaitingForLine waiting(tempDir, tempFile);
+      read = readLine(script, text);
+    }
+    if (read == LineRead::end) break;
     ++line;
     if (read == LineRead::tooLong) {
       out_.flush();
@@ -332,6 +364,8 @@ int Driver::run(std::istream& script) {
     }
     try {
       execute(text);
+    } catch (const Stopped& s) {
+      return stopped(s);
     } catch (const DriveError& e) {
       out_.flush();
       err_ << "orrery drive: line " << line << ": " << e.what() << "\n";
@@ -344,6 +378,35 @@ int Driver::run(std::istream& script) {
     }
   }
   return 0;
+}
+
+int Driver::stopped(const Stopped& s) {
+  out_.flush();
+  if (s.signal == 0) {
+    err_ << "orrery: the window was closed at line " << line
+         << " of the script; the rest of it was not run\n";
+    return 0;
+  }
+  err_ << "orrery drive: line " << line << ": stopped by " << signalName(s.signal)
+       << "; the rest of the script was not run\n";
+  return 128 + s.signal;
+}
+
+bool openScript(const std::filesystem::path& path, std::istringstream& in, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "cannot read script " + path.string() +
+          ": it is a folder, not a file; name a script file in it";
+    return false;
+  }
+  std::string text, error;
+  if (!engine::readFile(path, engine::file_cap::kScript, text, error)) {
+    why = "cannot read script: " + engine::oneLine(error);
+    return false;
+  }
+  in.str(std::move(text));
+  in.clear();
+  return true;
 }
 
 namespace {
@@ -381,15 +444,23 @@ int driveMain(int argc, char** argv, const std::filesystem::path& defaultContent
       return usage(std::cerr);
     }
   }
-  std::ios::sync_with_stdio(false);
-  Driver driver(options, std::cout, std::cerr);
-  if (!scriptPath || *scriptPath == "-") return driver.run(std::cin);
-  std::string text, error;
-  if (!engine::readFile(*scriptPath, engine::file_cap::kScript, text, error)) {
-    std::cerr << "orrery drive: cannot read script: " << engine::oneLine(error) << "\n";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.content, ec)) {
+    std::cerr << "orrery drive: the content folder " << options.content.string()
+              << " does not exist or is not a folder; name the folder that holds the scenes "
+                 "with --content DIR\n";
     return 2;
   }
-  std::istringstream in(std::move(text));
+  std::ios::sync_with_stdio(false);
+  catchStopSignals();
+  Driver driver(options, std::cout, std::cerr);
+  if (!scriptPath || *scriptPath == "-") return driver.run(std::cin);
+  std::istringstream in;
+  std::string why;
+  if (!openScript(*scriptPath, in, why)) {
+    std::cerr << "orrery drive: " << why << "\n";
+    return 2;
+  }
   return driver.run(in);
 }
 

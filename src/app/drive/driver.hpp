@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "platform/headless/recording_bridge.hpp"
 
 namespace drive {
+
+struct Stopped;
 
 using Json = platform::Json;
 
@@ -64,6 +67,8 @@ class Host {
   virtual Json timing() = 0;
   // The house card on the screen, {"topic","title","text","closeShown"}; null when none shows.
   virtual Json houseCard() { return nullptr; }
+  // The reader closed the window: a script stops at its next frame.
+  virtual bool closeRequested() const { return false; }
 };
 
 // The longest line of a script; a longer one ends the script as a bad line. The longest
@@ -104,6 +109,9 @@ class Driver : public engine::Observer {
   void setMeasure(engine::TextMeasure* measure) { measure_ = measure ? measure : &rough_; }
   // Lays the interface out for the current screen, as the last frame left the scene.
   void layout();
+
+  // Whether a stop signal came or the window was closed: the next frame throws Stopped.
+  bool stopAsked() const;
 
   // Runs one frame of `dt` seconds; `action` runs at the point of a frame where a command's
   // press or animation event happens.
@@ -159,11 +167,18 @@ class Driver : public engine::Observer {
   std::unique_ptr<struct DriverFonts> fonts_;
   engine::TextMeasure* measure_ = &rough_;
   bool sceneChanged_ = false;
+
+  // What a stopped script says, and its exit status.
+  int stopped(const Stopped& s);
 };
 
 // Splits a script line into words: spaces separate, double quotes group, a '#' that begins a
 // word starts a comment.
 std::vector<std::string> splitLine(const std::string& line);
+
+// Reads a script to run: false with `why` (naming the file and the fault, in one line) when it
+// is missing, cannot be read, is a folder or is no file.
+bool openScript(const std::filesystem::path& path, std::istringstream& in, std::string& why);
 
 // `orrery drive [--content DIR] [--settings FILE] [--package ID] [SCRIPT]`
 int driveMain(int argc, char** argv, const std::filesystem::path& defaultContent);

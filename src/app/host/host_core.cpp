@@ -197,6 +197,8 @@ void HostCore::sceneReady(engine::World& world) {
   // to the end of the swap that first shows the new scene.
   loadPending_ = true;
   loadFrom_ = frameStart_;
+  // A new run's world takes the place of the one the last frame drew, which is gone.
+  shown_ = &world;
   input_.sceneChanged();
   if (!renderer_) return;
   if (render::tracing()) render::traceLine("scene made", ms(processStart(), Clock::now()));
@@ -333,7 +335,7 @@ void HostCore::expectNextScene() {
 }
 
 // Draws the world and the interface over it, and has the host show it.
-void HostCore::drawFrame(engine::World& world) {
+void HostCore::drawFrame(engine::World& world, Shot* shot) {
   const glm::ivec2 size = screen_.drawableSize();
   // With ORRERY_TRACE_FRAMES each frame waits for its scene and its interface to be drawn and
   // says what each took, from the end of the last swap.
@@ -355,6 +357,12 @@ void HostCore::drawFrame(engine::World& world) {
   renderer_->endFrame();
   if (parts) glFinish();
   const auto drawn = Clock::now();
+  if (shot) {
+    // The window may shrink while the frame is drawn; no more than it holds now is read.
+    const glm::ivec2 now = screen_.drawableSize();
+    shot->pixels = renderer_->readPixels(shot->width, shot->height, std::min(size.x, now.x),
+                                         std::min(size.y, now.y));
+  }
   screen_.show();
   ++framesDrawn_;
   if (parts) {
@@ -373,11 +381,22 @@ bool HostCore::screenshot(const std::string& path, std::string& error) {
     return false;
   }
   // A screenshot shows the scene as prepared: maps and pictures still on their way are
-  // waited for, and the frame drawn again with them.
-  if (options_.prepareAhead && shown_ && renderer_->settle()) drawFrame(*shown_);
-  int w = 0, h = 0;
-  const auto pixels = renderer_->readPixels(w, h);
-  if (!writePng(path, pixels, w, h, error)) return false;
+  // waited for. The frame is drawn again at the drawable's size now (the window may have
+  // changed since the last one) and read before it is shown.
+  if (options_.prepareAhead && shown_) renderer_->settle();
+  screen_.catchUp();
+  Shot shot;
+  if (shown_ && !suspended_) {
+    drawFrame(*shown_, &shot);
+  } else {
+    const glm::ivec2 now = screen_.drawableSize();
+    shot.pixels = renderer_->readPixels(shot.width, shot.height, now.x, now.y);
+  }
+  if (shot.width <= 0 || shot.height <= 0) {
+    error = "the window has no size to read (is it minimised?)";
+    return false;
+  }
+  if (!writePng(path, shot.pixels, shot.width, shot.height, error)) return false;
   shots_.push_back(path);
   return true;
 }

@@ -131,6 +131,7 @@ class HostCore : public drive::Host {
   bool contactSheet(const std::string& path, std::string& error) override;
   drive::Json timing() override;
   drive::Json houseCard() override;
+  bool closeRequested() const override { return closed_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -141,7 +142,13 @@ class HostCore : public drive::Host {
   interface::Overlays overlays() const;
   void pace(bool swapped);
   void expectNextScene();
-  void drawFrame(engine::World& world);
+  // With `shot`, the frame is read back into it before it is shown: after a swap what the
+  // drawable held is gone, and its size may have changed since.
+  struct Shot {
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+  };
+  void drawFrame(engine::World& world, Shot* shot = nullptr);
 
   Options options_;
   NativeScreen& screen_;

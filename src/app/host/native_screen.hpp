@@ -25,6 +25,9 @@ class NativeScreen {
   // Drawable pixels per logical pixel of the window (per CSS pixel of the page): the
   // interface's unit, so that its text and targets keep their size on a dense screen.
   virtual float pixelRatio() const { return 1.0f; }
+  // Takes in what the display said of the drawable since the last frame (a resize), so that
+  // drawableSize is the size it has now; the events stay for poll.
+  virtual void catchUp() {}
   // The native events since the last frame, given to the core (HostCore::push). A host whose
   // events arrive on their own (the page's callbacks) pushes them as they come.
   virtual void poll(HostCore&) {}

@@ -25,9 +25,8 @@
 #include <thread>
 
 #include "app/drive/driver.hpp"
+#include "app/drive/stop.hpp"
 #include "app/host/host_core.hpp"
-#include "engine/file_io.hpp"
-#include "engine/json_file.hpp"
 #include "engine/world.hpp"
 #include "platform/desktop/desktop_app.hpp"
 #include "platform/desktop/desktop_bridge.hpp"
@@ -35,7 +34,10 @@
 #include "platform/desktop/quiet_stderr.hpp"
 #include "platform/desktop/sdl_audio.hpp"
 #include "platform/desktop/sdl_clipboard.hpp"
+#include "platform/desktop/shader_cache.hpp"
 #include "platform/desktop/software_gl.hpp"
+#include "platform/desktop/warn.hpp"
+#include "platform/desktop/x_errors.hpp"
 #include "render/gl.hpp"
 #include "render/renderer.hpp"
 #include "render/trace.hpp"
@@ -131,7 +133,7 @@ class WindowHost : public NativeScreen {
     }
     if (render::tracing()) render::traceLine("video init", msSinceStart());
     if (video != 0) {
-      error = std::string("cannot open a display: ") + SDL_GetError();
+      error = noDisplay(SDL_GetError());
       return false;
     }
     // Without a display SDL falls back on drawing nowhere; the reader would see nothing, so
@@ -141,9 +143,10 @@ class WindowHost : public NativeScreen {
     if (driver && (!asked || !*asked) &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
          std::strcmp(driver, "evdev") == 0)) {
-      error = "cannot open a display: no X11 or Wayland display here (DISPLAY is not set)";
+      error = noDisplay(nullptr);
       return false;
     }
+    if (driver && std::strcmp(driver, "x11") == 0) platform::sayXErrorsInOneLine();
     // The audio device opens on a thread of its own once the first frame is shown.
     audio_ = std::make_unique<platform::SdlAudio>(options_.assets / "music");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -215,6 +218,28 @@ class WindowHost : public NativeScreen {
     return true;
   }
 
+  // Why no display opened, and what to do, in one sentence: the display named and not
+  // answering is not the same fault as none named.
+  static std::string noDisplay(const char* sdlError) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x && *x) {
+      return std::string("cannot open the display \"") + x +
+             "\" that DISPLAY names: no X server answers there; start one or set DISPLAY to "
+             "a display that runs";
+    }
+    if (wayland && *wayland) {
+      return std::string("cannot open the Wayland display \"") + wayland +
+             "\" that WAYLAND_DISPLAY names: no compositor answers there; start one or set "
+             "WAYLAND_DISPLAY to a display that runs";
+    }
+    std::string e =
+        "cannot open a display: no X11 or Wayland display here (DISPLAY is not set); "
+        "run orrery on a desktop, or under a virtual display such as xvfb-run";
+    if (sdlError && *sdlError) e += std::string(" (") + sdlError + ")";
+    return e;
+  }
+
   HostCore& core() { return core_; }
   void setPaced() {
     core_.setScripted(false);
@@ -243,6 +268,7 @@ class WindowHost : public NativeScreen {
   void tick() override { audio_->update(); }
   void firstShown() override { audio_->open(); }
   void show() override { SDL_GL_SwapWindow(window_); }
+  void catchUp() override { SDL_PumpEvents(); }
   void wait(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
 
   // The window's events since the last frame, as the core's.
@@ -432,7 +458,9 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
     if (a == "--size") {
       const char* v = value();
       if (!v || !parseSize(v, o.width, o.height)) {
-        std::cerr << "orrery: --size takes WxH, such as 1280x720 or 720x1280\n";
+        std::cerr << "orrery: --size takes WxH from 160x160 to 16384x16384, such as 1280x720 or "
+                     "720x1280, not \""
+                  << (v ? v : "") << "\"\n";
         return 2;
       }
     } else if (a == "--fullscreen") {
@@ -454,6 +482,28 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
     }
   }
 
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.content, ec)) {
+    std::cerr << "orrery: the content folder " << o.content.string()
+              << " does not exist or is not a folder; name the folder that holds the scenes "
+                 "with --content DIR\n";
+    return 2;
+  }
+  std::istringstream scriptIn;
+  if (o.script) {
+    std::string why;
+    if (!drive::openScript(*o.script, scriptIn, why)) {
+      std::cerr << "orrery: " << why << "\n";
+      return 2;
+    }
+  }
+  // Ours in place of SDL's, which would only push a quit event that a script never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  drive::catchStopSignals();
+  if (const auto warning = platform::turnOffUnwritableShaderCache()) {
+    platform::warnOnStderr(*warning);
+  }
+
   WindowHost host(o);
   HostCore& core = host.core();
   std::string error;
@@ -472,14 +522,8 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   core.attach(driver);
 
   if (o.script) {
-    std::string text, readError;
-    if (!engine::readFile(*o.script, engine::file_cap::kScript, text, readError)) {
-      std::cerr << "orrery: cannot read script: " << engine::oneLine(readError) << "\n";
-      return 2;
-    }
-    std::istringstream in(std::move(text));
-    const int status = driver.run(in);
-    if (!o.stay || status != 0 || !driver.running()) return status;
+    const int status = driver.run(scriptIn);
+    if (!o.stay || status != 0 || !driver.running() || driver.stopAsked()) return status;
     // Where the script left it, the window goes on as one of the reader's own.
     host.setPaced();
   } else {
@@ -497,13 +541,19 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   long drawnBefore = 0;
   bool rested = false;
   while (!core.closed() && !host.quitRequested()) {
+    if (const int signal = drive::stopSignal()) return 128 + signal;
     const auto now = Clock::now();
     float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     // The frame after a rest is an ordinary frame's time: the behaviours scale turns and drags
     // by it, and the time slept has passed for the delayed calls already.
     if (rested) dt = kRestedFrame;
     last = now;
-    core.frame(dt);
+    try {
+      core.frame(dt);
+    } catch (const drive::Stopped& s) {
+      // Asked to stop as the frame began: nothing of it ran.
+      return s.signal ? 128 + s.signal : 0;
+    }
     const double slept = core.rest(driver.world());
     rested = slept > 0.0;
     if (rested) {
