@@ -230,7 +230,7 @@ std::pair<int, int> pngSize(const std::string& path) {
 TEST(WindowResize, ScreenshotsRightAfterAShrinkAreTheWindowAsItIs) {
   if (!haveDisplay() || !haveXdotool()) GTEST_SKIP() << "needs a display and xdotool";
   TempDir dir;
-  Child child({ORRERY_BINARY, "--script", "/dev/stdin", "--size", "1200x900", "--no-ads",
+  Child child({ORRERY_BINARY, "--script", "-", "--size", "1200x900", "--no-ads",
                "--settings", dir.file("settings.json")});
   child.write("start MainMenuFinal\nframe 2\nmemory\n");
   ASSERT_NE(child.readLine(60s).find("\"memory\""), std::string::npos);

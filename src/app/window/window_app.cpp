@@ -492,7 +492,9 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   std::istringstream scriptIn;
   if (o.script) {
     std::string why;
-    if (!drive::openScript(*o.script, scriptIn, why)) {
+    // "-" is the standard input, read as it comes, as `orrery drive` reads it; any other name is
+    // a file, read whole.
+    if (*o.script != "-" && !drive::openScript(*o.script, scriptIn, why)) {
       std::cerr << "orrery: " << why << "\n";
       return 2;
     }
@@ -522,7 +524,7 @@ int windowMain(int argc, char** argv, const std::filesystem::path& content,
   core.attach(driver);
 
   if (o.script) {
-    const int status = driver.run(scriptIn);
+    const int status = driver.run(*o.script == "-" ? std::cin : scriptIn);
     if (!o.stay || status != 0 || !driver.running() || driver.stopAsked()) return status;
     // Where the script left it, the window goes on as one of the reader's own.
     host.setPaced();
