@@ -230,8 +230,8 @@ std::pair<int, int> pngSize(const std::string& path) {
 TEST(WindowResize, ScreenshotsRightAfterAShrinkAreTheWindowAsItIs) {
   if (!haveDisplay() || !haveXdotool()) GTEST_SKIP() << "needs a display and xdotool";
   TempDir dir;
-  Child child({ORRERY_BINARY, "--script", "-", "--size", "1200x900", "--no-ads",
-               "--settings", dir.file("settings.json")});
+  Child child({ORRERY_BINARY, "--script", "-", "--size", "1200x900", "--no-ads", "--settings",
+               dir.file("settings.json")});
   child.write("start MainMenuFinal\nframe 2\nmemory\n");
   ASSERT_NE(child.readLine(60s).find("\"memory\""), std::string::npos);
   const std::string window = windowOf(child.pid());

@@ -190,8 +190,8 @@ EMSCRIPTEN_KEEPALIVE const char* orrery_web_frame_times() {
   if (!page) return "{}";
   if (page->host) {
     const auto& core = page->host->core();
-    page->reply =
-        page->times.json(core.sceneScale(), core.sceneSamples(), core.renderStats().modelsRefreshed);
+    page->reply = page->times.json(core.sceneScale(), core.sceneSamples(),
+                                   core.renderStats().modelsRefreshed);
   } else {
     page->reply = page->times.json(1.0f, true, 0);
   }
