@@ -13,7 +13,7 @@
 const fs = require('fs');
 const path = require('path');
 const support = require('./web-test-support');
-const { OUT, serve, keepLocal, waitFor, inScene, shown, drive } = support;
+const { OUT, serve, keepLocal, waitFor, inScene, shown, drive, intervals } = support;
 
 const PHONE = { width: 390, height: 844 };
 const tally = support.tally();
@@ -40,24 +40,6 @@ async function press(page, p, touch) {
 
 function status(page) {
   return page.evaluate(() => document.getElementById('status').textContent);
-}
-
-// requestAnimationFrame intervals over `frames` frames, with the scene's scale at the end.
-function intervals(page, frames) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const t = [];
-    let last = 0;
-    const step = (now) => {
-      if (last) t.push(now - last);
-      last = now;
-      if (t.length < n) requestAnimationFrame(step);
-      else {
-        const f = Module.frameTimes();
-        resolve({ t, scale: f.sceneScale + (f.sceneSamples === false ? ' without multisampling' : '') });
-      }
-    };
-    requestAnimationFrame(step);
-  }), frames);
 }
 
 function summary(t) {

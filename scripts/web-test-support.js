@@ -254,7 +254,25 @@ async function drive(page, lines) {
   if (refused) throw new Error(refused);
 }
 
+// requestAnimationFrame intervals over `frames` frames, with the scene's scale at the end.
+function intervals(page, frames) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    const t = [];
+    let last = 0;
+    const step = (now) => {
+      if (last) t.push(now - last);
+      last = now;
+      if (t.length < n) requestAnimationFrame(step);
+      else {
+        const f = Module.frameTimes();
+        resolve({ t, scale: f.sceneScale + (f.sceneSamples === false ? ' without multisampling' : '') });
+      }
+    };
+    requestAnimationFrame(step);
+  }), frames);
+}
+
 module.exports = {
   SITE, OUT, chromium, tally, run, serve, BROWSER, launch, keepLocal, watchConsole, waitFor, firstFrame,
-  inScene, shown, drive,
+  inScene, shown, drive, intervals,
 };

@@ -302,17 +302,7 @@ async function main() {
     await settle(page, 1000);
     const model = await shot(page, 'model-view');
     check('the model view is drawn (not a blank screen)', stats(model).spread > 6);
-    const intervals = await page.evaluate(() => new Promise((resolve) => {
-      const t = [];
-      let last = 0;
-      const step = (now) => {
-        if (last) t.push(now - last);
-        last = now;
-        if (t.length < 240) requestAnimationFrame(step);
-        else resolve(t);
-      };
-      requestAnimationFrame(step);
-    }));
+    const intervals = (await support.intervals(page, 240)).t;
     const times = await page.evaluate(() => Module.frameTimes());
     intervals.sort((a, b) => a - b);
     const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
