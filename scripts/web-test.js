@@ -220,8 +220,8 @@ async function main() {
       console.log('  the page says: ' + text);
       throw new Error('the app did not start');
     }
-    const firstFrame = await page.evaluate(() => Module.firstFrameAt);
-    console.log('time from navigation to the menu\'s first frame: ' + firstFrame.toFixed(0) + ' ms');
+    const firstAt = await page.evaluate(() => Module.firstFrameAt);
+    console.log('time from navigation to the menu\'s first frame: ' + firstAt.toFixed(0) + ' ms');
     await settle(page, 1500);
 
     // The menu: drawn, with its title where the layout puts it.
