@@ -11,101 +11,16 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const { chromium } = require(path.join(process.env.TOOLS, 'node_modules', 'playwright-core'));
+const support = require('./web-test-support');
+const { OUT, serve, keepLocal, waitFor, inScene, shown, drive, intervals } = support;
 
-const SITE = process.env.SITE;
-const OUT = process.env.OUT;
 const PHONE = { width: 390, height: 844 };
-let passed = 0;
-let failed = 0;
-
-function check(name, ok, detail) {
-  if (ok) {
-    passed++;
-    console.log('ok: ' + name + (detail ? ' (' + detail + ')' : ''));
-  } else {
-    failed++;
-    console.log('FAIL: ' + name + (detail ? ': ' + detail : ''));
-  }
-  return ok;
-}
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-function serve() {
-  const sockets = new Set();
-  const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(SITE, path.normalize(name));
-    if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size,
-      'Cache-Control': 'no-cache',
-    });
-    fs.createReadStream(file).pipe(res);
-  });
-  server.on('connection', (s) => {
-    sockets.add(s);
-    s.on('close', () => sockets.delete(s));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({
-        url: 'http://127.0.0.1:' + server.address().port + '/',
-        close: () => new Promise((done) => {
-          for (const s of sockets) s.destroy();
-          server.close(() => done());
-        }),
-      });
-    });
-  });
-}
-
-async function waitFor(page, what, fn, arg, timeout = 20000) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout, polling: 100 });
-    return true;
-  } catch (e) {
-    console.log('  (timed out waiting for ' + what + ')');
-    return false;
-  }
-}
+const tally = support.tally();
+const { check } = tally;
 
 function started(page) {
-  return waitFor(page, 'the first frame', () => window.Module && Module.firstFrameAt, undefined, 120000);
-}
-
-function inScene(page, name) {
-  return waitFor(page, 'scene ' + name, (n) => Module.drive('scene')[0].scene === n, name);
-}
-
-function shown(page, p) {
-  return waitFor(page, p, (q) => Module.layout().layout.some((e) => e.path === q && e.opacity > 0.99), p);
-}
-
-// Driver lines against the live page, stopping at the first it refuses.
-async function drive(page, lines) {
-  const refused = await page.evaluate((all) => {
-    for (const line of all) {
-      const out = Module.drive(line);
-      if (out.length && out[0].error) return line + ': ' + out[0].error;
-    }
-    return '';
-  }, lines);
-  if (refused) throw new Error(refused);
+  return support.firstFrame(page);
 }
 
 // A tap or a click in the middle of a control, from the layout's drawable pixels (from the
@@ -127,24 +42,6 @@ function status(page) {
   return page.evaluate(() => document.getElementById('status').textContent);
 }
 
-// requestAnimationFrame intervals over `frames` frames, with the scene's scale at the end.
-function intervals(page, frames) {
-  return page.evaluate((n) => new Promise((resolve) => {
-    const t = [];
-    let last = 0;
-    const step = (now) => {
-      if (last) t.push(now - last);
-      last = now;
-      if (t.length < n) requestAnimationFrame(step);
-      else {
-        const f = Module.frameTimes();
-        resolve({ t, scale: f.sceneScale + (f.sceneSamples === false ? ' without multisampling' : '') });
-      }
-    };
-    requestAnimationFrame(step);
-  }), frames);
-}
-
 function summary(t) {
   const s = t.slice().sort((a, b) => a - b);
   const mean = s.reduce((a, b) => a + b, 0) / s.length;
@@ -155,33 +52,16 @@ function summary(t) {
 async function main() {
   fs.mkdirSync(OUT, { recursive: true });
   const server = await serve();
-  const root = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM,
-    headless: true,
-    chromiumSandbox: !root,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
-      '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--autoplay-policy=user-gesture-required'],
-  });
+  const browser = await support.launch();
   const problems = [];
-  const watch = (page, expected) => {
-    page.on('console', (m) => {
-      if (m.type() !== 'error' && m.type() !== 'warning') return;
-      if (expected && expected.test(m.text())) return;
-      problems.push(m.type() + ': ' + m.text());
-    });
-    page.on('pageerror', (e) => problems.push(String(e)));
-  };
+  const watch = (page, expected) => support.watchConsole(page, problems, { warnings: true, typed: true, expected });
   const phone = await browser.newContext({
     viewport: PHONE, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
   const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  for (const c of [phone, desk]) {
-    await c.route((url) => url.protocol !== 'about:' && url.hostname !== '127.0.0.1', (r) => r.abort());
-  }
+  for (const c of [phone, desk]) await keepLocal(c);
 
-  try {
+  await tally.steps('the back and keyboard test', async () => {
     // ---- the back gesture, on a phone, from the page the reader came from ----
     const page = await phone.newPage();
     watch(page);
@@ -283,19 +163,12 @@ async function main() {
     check('Enter on it starts the app again', await waitFor(lost, 'the app again', (t) => window.Module &&
       Module.firstFrameAt && Module.firstFrameAt !== t, was, 60000));
     await lost.close();
-  } catch (e) {
-    check('the back and keyboard test ran to its end', false, e.message.split('\n')[0]);
-  } finally {
-    check('no warning nor error in the browser console', problems.length === 0, problems.slice(0, 5).join(' | '));
-    await browser.close();
-    await server.close().catch(() => {});
-  }
-  fs.writeFileSync(path.join(OUT, 'counts-back'), passed + ' ' + failed + '\n');
-  console.log('back and keys: ' + passed + ' passed, ' + failed + ' failed');
-  process.exit(failed ? 1 : 0);
+  }, {
+    browser, server,
+    last: () => check('no warning nor error in the browser console', problems.length === 0,
+      problems.slice(0, 5).join(' | ')),
+  });
+  tally.finish('counts-back', 'back and keys');
 }
 
-main().catch((e) => {
-  console.log('FAIL: ' + e.stack);
-  process.exit(1);
-});
+support.run(main);

@@ -15,148 +15,32 @@
 
 const crypto = require('crypto');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
-const { chromium } = require(path.join(process.env.TOOLS, 'node_modules', 'playwright-core'));
+const support = require('./web-test-support');
+const { SITE, OUT, BROWSER, launch, keepLocal } = support;
 
-const SITE = process.env.SITE;
-const OUT = process.env.OUT;
 const MEASURE = process.env.MEASURE === '1';
 const LATENCY_MS = 40;
-let passed = 0;
-let failed = 0;
+const tally = support.tally();
+const { check } = tally;
 
-function check(name, ok, detail) {
-  if (ok) {
-    passed++;
-    console.log('ok: ' + name + (detail ? ' (' + detail + ')' : ''));
-  } else {
-    failed++;
-    console.log('FAIL: ' + name + (detail ? ': ' + detail : ''));
-  }
-  return ok;
-}
-
-// ---- a server of the site over a slow link ----
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-};
-const COMPRESSED = new Set(['.html', '.js', '.json', '.webmanifest', '.wasm', '.data', '.svg']);
-
-// One link shared by every connection: its bytes leave at `bitsPerSecond`, each response
-// begins `LATENCY_MS` after its request. bitsPerSecond 0: as fast as the machine goes.
-// `root()` may change between requests (a new build deployed).
+// The site over a slow link: one link shared by every connection, its bytes leaving at
+// `bitsPerSecond`, each response beginning `LATENCY_MS` after its request, what compresses sent
+// gzipped. bitsPerSecond 0: as fast as the machine goes. `root()` may change between requests
+// (a new build deployed).
 function serve(root, bitsPerSecond) {
-  const sockets = new Set();
-  const gzipped = new Map();
-  let linkFreeAt = 0;
-  const log = [];
-  const send = (res, body) => {
-    const chunk = 16384;
-    let at = 0;
-    const next = () => {
-      if (at >= body.length) {
-        res.end();
-        return;
-      }
-      const piece = body.subarray(at, at + chunk);
-      at += piece.length;
-      if (!bitsPerSecond) {
-        res.write(piece);
-        setImmediate(next);
-        return;
-      }
-      const now = Date.now();
-      linkFreeAt = Math.max(now, linkFreeAt) + (piece.length * 8 * 1000) / bitsPerSecond;
-      setTimeout(() => {
-        if (res.destroyed) return;
-        res.write(piece);
-        next();
-      }, Math.max(0, linkFreeAt - now));
-    };
-    next();
-  };
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://x');
-    let name = decodeURIComponent(url.pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const dir = root();
-    const file = path.join(dir, path.normalize(name));
-    log.push(url.pathname + url.search);
-    setTimeout(() => {
-      if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        res.writeHead(404);
-        res.end();
-        return;
-      }
-      const ext = path.extname(file);
-      let body = fs.readFileSync(file);
-      const headers = {
-        'Content-Type': TYPES[ext] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      };
-      if (COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        const key = file + ':' + fs.statSync(file).mtimeMs + ':' + body.length;
-        if (!gzipped.has(key)) gzipped.set(key, zlib.gzipSync(body, { level: 6 }));
-        body = gzipped.get(key);
-        headers['Content-Encoding'] = 'gzip';
-      }
-      headers['Content-Length'] = body.length;
-      res.writeHead(200, headers);
-      send(res, body);
-    }, bitsPerSecond ? LATENCY_MS : 0);
-  });
-  server.on('connection', (s) => {
-    sockets.add(s);
-    s.on('close', () => sockets.delete(s));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({
-        url: 'http://127.0.0.1:' + server.address().port + '/',
-        log,
-        close: () => new Promise((done) => {
-          for (const s of sockets) s.destroy();
-          server.close(() => done());
-        }),
-      });
-    });
-  });
-}
-
-// ---- the browser ----
-
-const BROWSER = {
-  executablePath: process.env.CHROMIUM,
-  headless: true,
-  chromiumSandbox: !(process.getuid && process.getuid() === 0),
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
-    '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--autoplay-policy=user-gesture-required'],
-};
-
-async function launch() {
-  return chromium.launch(BROWSER);
+  return support.serve({ root, bitsPerSecond, latencyMs: LATENCY_MS, compress: true });
 }
 
 // A profile of its own, as a reader's browser has: Chromium installs no app from an incognito
 // window, which a plain context is.
 async function launchProfile() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orrery-profile-'));
-  const context = await chromium.launchPersistentContext(dir, Object.assign({
+  const context = await support.chromium.launchPersistentContext(dir, Object.assign({
     viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, serviceWorkers: 'allow',
   }, BROWSER));
-  await context.route((url) => url.hostname !== '127.0.0.1', (route) => route.abort());
+  await keepLocal(context);
   const close = context.close.bind(context);
   context.close = async () => {
     await close();
@@ -169,7 +53,7 @@ async function newContext(browser) {
   const context = await browser.newContext({
     viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, serviceWorkers: 'allow',
   });
-  await context.route((url) => url.hostname !== '127.0.0.1', (route) => route.abort());
+  await keepLocal(context);
   return context;
 }
 
@@ -179,26 +63,14 @@ const said = [];
 // Performance, ...)") are the browser's about this machine, not the page's: counted apart.
 const driverNotes = [];
 function watch(page, where) {
-  page.on('console', (m) => {
-    if (m.type() !== 'warning' && m.type() !== 'error') return;
-    if (/GL Driver Message \(OpenGL, Performance/.test(m.text())) driverNotes.push(m.text());
-    else said.push(where + ': ' + m.text());
+  support.watchConsole(page, said, {
+    warnings: true, where, expected: /GL Driver Message \(OpenGL, Performance/, aside: driverNotes,
   });
-  page.on('pageerror', (e) => said.push(where + ': ' + String(e)));
 }
 
-async function waitFor(page, what, fn, arg, timeout) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout, polling: 50 });
-    return true;
-  } catch (e) {
-    console.log('  (timed out waiting for ' + what + ')');
-    return false;
-  }
-}
-
-const firstFrame = (page, timeout) => waitFor(page, 'the first frame',
-  () => window.Module && Module.firstFrameAt, undefined, timeout);
+// Polled twice as often as the other tests' pages.
+const waitFor = (page, what, fn, arg, timeout) => support.waitFor(page, what, fn, arg, timeout, 50);
+const firstFrame = (page, timeout) => support.firstFrame(page, timeout, 'the first frame', 50);
 
 // The mean difference per channel of two screenshots (PNG) inside a rectangle of CSS pixels
 // from the top-left, over the pixels lit in either, worked out by the page itself.
@@ -299,7 +171,7 @@ function nextBuild() {
 async function main() {
   fs.mkdirSync(OUT, { recursive: true });
   const browser = await launch();
-  try {
+  await tally.steps('the load test', async () => {
     // A first visit at 10 Mbit/s: the menu first, then the maps, drawn as they come.
     const rawMb = (n) => n / 1048576;
     const loader = fs.readFileSync(path.join(SITE, 'loader.js'), 'utf8');
@@ -514,20 +386,13 @@ async function main() {
     await context.close();
     await server2.close();
     fs.rmSync(next.dir, { recursive: true, force: true });
-  } catch (e) {
-    check('the load test ran to its end', false, e.message.split('\n')[0]);
-  } finally {
-    check('no warning and no error in the browser console', said.length === 0,
+  }, {
+    browser,
+    last: () => check('no warning and no error in the browser console', said.length === 0,
       said.length + ' said' + (said.length ? ': ' + said.slice(0, 5).join(' | ') : '') +
-      (driverNotes.length ? '; the GL driver\'s performance notes apart: ' + driverNotes.length : ''));
-    await browser.close();
-  }
-  fs.writeFileSync(path.join(OUT, 'counts-load'), passed + ' ' + failed + '\n');
-  console.log('load: ' + passed + ' passed, ' + failed + ' failed');
-  process.exit(failed ? 1 : 0);
+      (driverNotes.length ? '; the GL driver\'s performance notes apart: ' + driverNotes.length : '')),
+  });
+  tally.finish('counts-load', 'load');
 }
 
-(MEASURE ? measure() : main()).catch((e) => {
-  console.log('FAIL: ' + e.stack);
-  process.exit(1);
-});
+support.run(MEASURE ? measure : main);

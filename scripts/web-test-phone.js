@@ -11,12 +11,10 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const { chromium } = require(path.join(process.env.TOOLS, 'node_modules', 'playwright-core'));
+const support = require('./web-test-support');
+const { OUT, serve, keepLocal } = support;
 
-const SITE = process.env.SITE;
-const OUT = process.env.OUT;
 const SHAPES = [[360, 640], [390, 844], [430, 932], [844, 390]];
 const RATIO = 3;
 const BODY = 16;
@@ -40,62 +38,8 @@ const STATES = [
     'wait 0.5', 'click /Canvas/threeDView']],
 ];
 
-let passed = 0;
-let failed = 0;
-
-function check(name, ok, detail) {
-  if (ok) {
-    passed++;
-    console.log('ok: ' + name + (detail ? ' (' + detail + ')' : ''));
-  } else {
-    failed++;
-    console.log('FAIL: ' + name + (detail ? ': ' + detail : ''));
-  }
-  return ok;
-}
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json',
-};
-
-function serve() {
-  const sockets = new Set();
-  const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(SITE, path.normalize(name));
-    if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size,
-      'Cache-Control': 'no-cache',
-    });
-    fs.createReadStream(file).pipe(res);
-  });
-  server.on('connection', (s) => {
-    sockets.add(s);
-    s.on('close', () => sockets.delete(s));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({
-        url: 'http://127.0.0.1:' + server.address().port + '/',
-        close: () => new Promise((done) => {
-          for (const s of sockets) s.destroy();
-          server.close(() => done());
-        }),
-      });
-    });
-  });
-}
+const tally = support.tally();
+const { check } = tally;
 
 const inside = (outer, r) => r[0] >= outer[0] - SLOP && r[0] + r[2] <= outer[0] + outer[2] + SLOP &&
   r[1] >= outer[1] - SLOP && r[1] + r[3] <= outer[1] + outer[3] + SLOP;
@@ -153,12 +97,7 @@ function faults(layout, ratio, screen) {
 
 async function main() {
   const server = await serve();
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
-      '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--autoplay-policy=user-gesture-required'],
-  });
+  const browser = await support.launch();
   const shots = path.join(OUT, 'phone');
   fs.mkdirSync(shots, { recursive: true });
   try {
@@ -167,16 +106,13 @@ async function main() {
       const context = await browser.newContext({
         viewport: { width, height }, deviceScaleFactor: RATIO, hasTouch: true, isMobile: true,
       });
-      await context.route((url) => url.hostname !== '127.0.0.1', (route) => route.abort());
+      await keepLocal(context);
       const errors = [];
       let smallestText = Infinity;
       let smallestTouch = Infinity;
       for (const [name, steps] of STATES) {
         const page = await context.newPage();
-        page.on('pageerror', (e) => errors.push(String(e)));
-        page.on('console', (m) => {
-          if (m.type() === 'error') errors.push(m.text());
-        });
+        support.watchConsole(page, errors);
         await page.goto(server.url + '?ads=off');
         await page.waitForFunction(() => window.Module && Module.firstFrameAt, undefined,
           { timeout: 120000, polling: 100 });
@@ -210,12 +146,9 @@ async function main() {
   }
 }
 
-main().then(() => {
-  fs.writeFileSync(path.join(OUT, 'counts-phone'), `${passed} ${failed}\n`);
-  console.log(`phone: ${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
-}, (e) => {
+main().then(() => tally.finish('counts-phone', 'phone'), (e) => {
   console.log('FAIL: the phone test stopped: ' + (e && e.stack ? e.stack : e));
-  fs.writeFileSync(path.join(OUT, 'counts-phone'), `${passed} ${failed + 1}\n`);
+  tally.failed++;
+  tally.save('counts-phone');
   process.exit(1);
 });

@@ -9,72 +9,15 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require(path.join(process.env.TOOLS, 'node_modules', 'playwright-core'));
+const support = require('./web-test-support');
+const { SITE, OUT, serve, keepLocal, waitFor, firstFrame, inScene, shown } = support;
 
-const SITE = process.env.SITE;
-const OUT = process.env.OUT;
 const WIDTH = 1280;
 const HEIGHT = 720;
-let passed = 0;
-let failed = 0;
-
-function check(name, ok, detail) {
-  if (ok) {
-    passed++;
-    console.log('ok: ' + name + (detail ? ' (' + detail + ')' : ''));
-  } else {
-    failed++;
-    console.log('FAIL: ' + name + (detail ? ': ' + detail : ''));
-  }
-  return ok;
-}
-
-// ---- a static server of the site, on this machine only ----
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-function serve() {
-  const sockets = new Set();
-  const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(SITE, path.normalize(name));
-    if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(file).size,
-      'Cache-Control': 'no-cache',
-    });
-    fs.createReadStream(file).pipe(res);
-  });
-  server.on('connection', (s) => {
-    sockets.add(s);
-    s.on('close', () => sockets.delete(s));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({
-        url: 'http://127.0.0.1:' + server.address().port + '/',
-        close: () => new Promise((done) => {
-          for (const s of sockets) s.destroy();
-          server.close(() => done());
-        }),
-      });
-    });
-  });
-}
+const tally = support.tally();
+const { check } = tally;
 
 // ---- screenshots: PNG decoding and what a region holds ----
 
@@ -186,16 +129,6 @@ function difference(a, b, rect) {
 
 // ---- the page ----
 
-async function waitFor(page, what, fn, arg, timeout = 20000) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout, polling: 100 });
-    return true;
-  } catch (e) {
-    console.log('  (timed out waiting for ' + what + ')');
-    return false;
-  }
-}
-
 async function scene(page) {
   return page.evaluate(() => Module.drive('scene')[0].scene);
 }
@@ -219,15 +152,6 @@ async function click(page, list, p) {
   if (!e) throw new Error('no control ' + p + ' in the layout');
   const [x, y, w, h] = e.rect;
   await page.mouse.click(x + w / 2, page.viewportSize().height - (y + h / 2));
-}
-
-// Until the interface shows this object fully (panels fade in).
-function shown(page, p) {
-  return waitFor(page, p, (q) => Module.layout().layout.some((e) => e.path === q && e.opacity > 0.99), p);
-}
-
-function inScene(page, name) {
-  return waitFor(page, 'scene ' + name, (n) => Module.drive('scene')[0].scene === n, name);
 }
 
 function settle(page, ms) {
@@ -272,29 +196,15 @@ function sizes() {
 async function main() {
   fs.mkdirSync(OUT, { recursive: true });
   const server = await serve();
-  const root = process.getuid && process.getuid() === 0;
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM,
-    headless: true,
-    chromiumSandbox: !root,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
-      '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--autoplay-policy=user-gesture-required'],
-  });
+  const browser = await support.launch();
   const context = await browser.newContext({
     viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1, serviceWorkers: 'allow',
   });
-  // Nothing leaves this machine: links the app opens stop here.
-  await context.route((url) => url.hostname !== '127.0.0.1', (route) => route.abort());
+  await keepLocal(context);
   const errors = [];
-  const watch = (page) => {
-    page.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
-    });
-    page.on('pageerror', (e) => errors.push(String(e)));
-  };
+  const watch = (page) => support.watchConsole(page, errors);
 
-  try {
+  await tally.steps('the browser test', async () => {
     // ---- first visit ----
     const page = await context.newPage();
     watch(page);
@@ -304,15 +214,14 @@ async function main() {
     // leaves for a page before it).
     await page.evaluate((u) => location.replace(u), server.url + '?ads=off');
     await page.waitForURL(server.url + '?ads=off');
-    const started = await waitFor(page, 'the first frame', () => window.Module && Module.firstFrameAt,
-      undefined, 120000);
+    const started = await firstFrame(page);
     if (!check('the app starts and draws its first frame', started)) {
       const text = await page.evaluate(() => document.getElementById('status').textContent);
       console.log('  the page says: ' + text);
       throw new Error('the app did not start');
     }
-    const firstFrame = await page.evaluate(() => Module.firstFrameAt);
-    console.log('time from navigation to the menu\'s first frame: ' + firstFrame.toFixed(0) + ' ms');
+    const firstAt = await page.evaluate(() => Module.firstFrameAt);
+    console.log('time from navigation to the menu\'s first frame: ' + firstAt.toFixed(0) + ' ms');
     await settle(page, 1500);
 
     // The menu: drawn, with its title where the layout puts it.
@@ -393,17 +302,7 @@ async function main() {
     await settle(page, 1000);
     const model = await shot(page, 'model-view');
     check('the model view is drawn (not a blank screen)', stats(model).spread > 6);
-    const intervals = await page.evaluate(() => new Promise((resolve) => {
-      const t = [];
-      let last = 0;
-      const step = (now) => {
-        if (last) t.push(now - last);
-        last = now;
-        if (t.length < 240) requestAnimationFrame(step);
-        else resolve(t);
-      };
-      requestAnimationFrame(step);
-    }));
+    const intervals = (await support.intervals(page, 240)).t;
     const times = await page.evaluate(() => Module.frameTimes());
     intervals.sort((a, b) => a - b);
     const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
@@ -514,7 +413,7 @@ async function main() {
 
     // The next visit: the setting holds (the settings panel shows it on opening).
     await page.reload();
-    await waitFor(page, 'the first frame again', () => window.Module && Module.firstFrameAt, undefined, 60000);
+    await firstFrame(page, 60000, 'the first frame again');
     await settle(page, 500);
     await click(page, await layout(page), '/Canvas/settingButton');
     await shown(page, '/Canvas/settingPanel/MusicToggle');
@@ -525,12 +424,11 @@ async function main() {
     const touch = await browser.newContext({
       viewport: { width: HEIGHT, height: WIDTH }, deviceScaleFactor: 2, hasTouch: true,
     });
-    await touch.route((url) => url.hostname !== '127.0.0.1', (route) => route.abort());
+    await keepLocal(touch);
     const phone = await touch.newPage();
     watch(phone);
     await phone.goto(server.url + '?ads=off');
-    await waitFor(phone, 'the first frame on the phone', () => window.Module && Module.firstFrameAt,
-      undefined, 60000);
+    await firstFrame(phone, 60000, 'the first frame on the phone');
     await settle(phone, 800);
     const drawable = await phone.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check('the canvas has the device\'s pixels', drawable[0] === 2 * HEIGHT && drawable[1] === 2 * WIDTH,
@@ -548,8 +446,7 @@ async function main() {
     const cards = await context.newPage();
     watch(cards);
     await cards.goto(server.url);
-    await waitFor(cards, 'the first frame with the house cards on', () => window.Module && Module.firstFrameAt,
-      undefined, 60000);
+    await firstFrame(cards, 60000, 'the first frame with the house cards on');
     const card = await cards.evaluate(() => {
       for (const line of ['click /Canvas/exploreMainButton', 'click /Canvas/explorePanel/Planets', 'wait 2',
         'click /Canvas/sceneChangeBtn', 'click /Canvas/sceneChangerPanel/Moons', 'wait 0.5']) {
@@ -615,8 +512,7 @@ async function main() {
     let second = false;
     try {
       await offline.goto(server.url + '?ads=off');
-      second = await waitFor(offline, 'the first frame offline', () => window.Module && Module.firstFrameAt,
-        undefined, 60000);
+      second = await firstFrame(offline, 60000, 'the first frame offline');
     } catch (e) {
       console.log('  ' + e.message.split('\n')[0]);
     }
@@ -648,20 +544,12 @@ async function main() {
       !fetched.some((f) => /orrery(-\w+)?\.(js|wasm|data)$/.test(f)), fetched.join(' '));
     await bare.close();
     await server2.close();
-  } catch (e) {
-    check('the browser test ran to its end', false, e.message.split('\n')[0]);
-  } finally {
-    check('no error in the browser console', errors.length === 0, errors.slice(0, 5).join(' | '));
-    await browser.close();
-    await server.close().catch(() => {});
-  }
+  }, {
+    browser, server,
+    last: () => check('no error in the browser console', errors.length === 0, errors.slice(0, 5).join(' | ')),
+  });
   sizes();
-  fs.writeFileSync(path.join(OUT, 'counts'), passed + ' ' + failed + '\n');
-  console.log('browser: ' + passed + ' passed, ' + failed + ' failed');
-  process.exit(failed ? 1 : 0);
+  tally.finish('counts', 'browser');
 }
 
-main().catch((e) => {
-  console.log('FAIL: ' + e.stack);
-  process.exit(1);
-});
+support.run(main);

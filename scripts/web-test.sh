@@ -7,7 +7,8 @@
 # as an installed app's would, and the page's own buttons work by keyboard once it has stopped;
 # phones have their own test (scripts/web-test-phone.js), and so has the loading over a slow
 # link and the install (scripts/web-test-load.js). It prints the download sizes, the time to the
-# first frame and the frame times of a model view.
+# first frame and the frame times of a model view. What the browser tests share (their tally,
+# the site's server, Chromium's launch, the waits on the page) is scripts/web-test-support.js.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 web="$(cd "${1:-$here/build-web}" && pwd)"
