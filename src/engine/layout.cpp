@@ -275,9 +275,13 @@ struct Layout {
     float shift = 0.0f;
     if (p.scroll) {
       childClip = clip.intersect(r);
-      // What scrolls shows between the top and bottom padding, so that it never passes under a
-      // heading or a control that stands still in the padding.
-      contentClip = childClip.intersect(Rect{r.x, inner.y, r.w, inner.h});
+      // On a phone what scrolls shows between the top and bottom padding, so that it never
+      // passes under a heading or a control that stands still in the padding; a desktop's
+      // panels have the room to keep their headings clear of what they scroll.
+      if (shape.compact)
+        contentClip = childClip.intersect(Rect{r.x, inner.y, r.w, inner.h});
+      else
+        contentClip = childClip;
       childReach = reachClip.intersect(r);
       w.contentHeight = std::max(textHeight(o, inner.w), stackHeight(o, p, inner.w));
       const float room = std::max(0.0f, w.contentHeight - inner.h);

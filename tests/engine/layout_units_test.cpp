@@ -231,8 +231,8 @@ TEST(LayoutUnits, AFittedCardHeldToAPhoneTakesTheHeightOfItsTextAtTheHeldWidth) 
   }
 }
 
-// A scroll view whose padding holds a heading and a close control that stand still: what
-// scrolls shows only between the padding, never under them, while a finger pressing a row
+// On a phone, a scroll view whose padding holds a heading and a close control that stand still:
+// what scrolls shows only between the padding, never under them, while a finger pressing a row
 // just by the padding still reaches it.
 TEST(LayoutUnits, WhatScrollsShowsInsideThePaddingWhereTheHeadingStandsStill) {
   const std::string scene = R"({"objects": [{"name": "Panel",
@@ -248,7 +248,7 @@ TEST(LayoutUnits, WhatScrollsShowsInsideThePaddingWhereTheHeadingStandsStill) {
   engine::World world{platform, observer, nullptr};
   engine::RoughMeasure measure;
   world.replaceScene(*engine::parseScene(scene, "units.json", "units", {}));
-  world.setScreenSize({1280, 720});
+  world.setScreenSize({390, 844});  // a phone at a ratio of 1
   engine::layoutInterface(world, measure);
   const engine::Rect panel = world.findPath("/Panel")->widget->rect;
   const float innerTop = panel.top() - 100;
