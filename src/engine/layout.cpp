@@ -177,16 +177,34 @@ struct Layout {
     const float ay1 = parent.y + parent.h * p.anchorMax.y;
     float w = (ax1 - ax0) + p.size.x * scale;
     if (p.maxWidth > 0.0f) w = std::min(w, p.maxWidth * scale);
+    // A phone holds what is wider than its parent to it: a fitted height follows the text as
+    // it wraps at that width, not at the width the placement asked for.
+    const bool held = shape.compact && !o.widget->overModels;
+    const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
+    if (held) w = heldWidth(px - w * p.pivot.x, w, parent);
     float h = p.fit ? naturalHeight(o, w) : (ay1 - ay0) + p.size.y * scale;
     // A fitted panel never grows past its anchors' room, when it has some, less a negative
     // size's margins.
     if (p.fit && ay1 > ay0) h = std::min(h, std::max(0.0f, (ay1 - ay0) + p.size.y * scale));
-    const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
     const float py = ay0 + (ay1 - ay0) * p.pivot.y + p.offset.y * scale;
     Rect r{px - w * p.pivot.x, py - h * p.pivot.y, std::max(0.0f, w), std::max(0.0f, h)};
     // A target over a model stays centred on its body, wherever the body is.
-    if (shape.compact && !o.widget->overModels) r = within(r, parent);
+    if (held) r = within(r, parent);
     return r;
+  }
+
+  // The margin a phone keeps from the screen's edges, for what stands right in the screen.
+  float marginIn(const Rect& parent) const {
+    const bool screenWide = parent.x == screen.x && parent.w == screen.w && parent.h == screen.h;
+    return screenWide ? kCompactMarginDp * scale : 0.0f;
+  }
+
+  // The width `within` leaves a rectangle from `x` of width `w` that sticks out sideways.
+  float heldWidth(float x, float w, const Rect& parent) const {
+    const float slop = 0.5f;
+    if (x >= parent.x - slop && x + w <= parent.right() + slop) return w;
+    const float room = parent.w - 2.0f * marginIn(parent);
+    return room > 0.0f ? std::min(w, room) : w;
   }
 
   // On a phone nothing stands past its parent (or past the screen's margin): what is wider or
@@ -196,8 +214,7 @@ struct Layout {
     if (r.x >= parent.x - slop && r.right() <= parent.right() + slop && r.y >= parent.y - slop &&
         r.top() <= parent.top() + slop)
       return r;
-    const bool screenWide = parent.x == screen.x && parent.w == screen.w && parent.h == screen.h;
-    const float m = screenWide ? kCompactMarginDp * scale : 0.0f;
+    const float m = marginIn(parent);
     const float x0 = parent.x + m, x1 = parent.right() - m;
     const float y0 = parent.y + m, y1 = parent.top() - m;
     if (x1 <= x0 || y1 <= y0) return r;
@@ -209,18 +226,21 @@ struct Layout {
   }
 
   // Lays out everything below a non-widget object (or a root) in `parent`.
-  void passThrough(Object& o, const Rect& parent, const Rect& clip, float opacity) {
+  void passThrough(Object& o, const Rect& parent, const Rect& clip, float opacity,
+                   const Rect* reach = nullptr) {
     for (std::size_t i = 0; i < o.children().size(); ++i) {
       Object& c = *o.children()[i];
       if (!c.active()) continue;
       if (c.widget)
-        place(c, fromAnchors(c, parent), clip, opacity);
+        place(c, fromAnchors(c, parent), clip, opacity, reach);
       else
-        passThrough(c, parent, clip, opacity);
+        passThrough(c, parent, clip, opacity, reach);
     }
   }
 
-  void place(Object& o, Rect r, const Rect& clip, float opacity) {
+  // `reach` is where its touch area may reach: the clip, except in a scroll view, where a finger
+  // may still press what scrolls over the padding that hides it.
+  void place(Object& o, Rect r, const Rect& clip, float opacity, const Rect* reach = nullptr) {
     Widget& w = *o.widget;
     const Placement& p = placement(w);
     if (o.animator && o.animator->enabled && !o.animator->clip.empty()) {
@@ -236,7 +256,8 @@ struct Layout {
     // kTouchDp around its middle, within what its parent shows of it and the screen.
     const float finger = kTouchDp * scale;
     const float gw = std::max(r.w, finger), gh = std::max(r.h, finger);
-    w.hit = clip.intersect(screen).intersect(
+    const Rect reachClip = reach ? *reach : clip;
+    w.hit = reachClip.intersect(screen).intersect(
         Rect{r.x - (gw - r.w) * 0.5f, r.y - (gh - r.h) * 0.5f, gw, gh});
     w.laidOut = true;
     w.opacity = opacity;
@@ -249,9 +270,19 @@ struct Layout {
     inner.w = std::max(0.0f, inner.w);
     inner.h = std::max(0.0f, inner.h);
     Rect childClip = w.clip;
+    Rect contentClip = w.clip;
+    Rect childReach = reachClip;
     float shift = 0.0f;
     if (p.scroll) {
       childClip = clip.intersect(r);
+      // On a phone what scrolls shows between the top and bottom padding, so that it never
+      // passes under a heading or a control that stands still in the padding; a desktop's
+      // panels have the room to keep their headings clear of what they scroll.
+      if (shape.compact)
+        contentClip = childClip.intersect(Rect{r.x, inner.y, r.w, inner.h});
+      else
+        contentClip = childClip;
+      childReach = reachClip.intersect(r);
       w.contentHeight = std::max(textHeight(o, inner.w), stackHeight(o, p, inner.w));
       const float room = std::max(0.0f, w.contentHeight - inner.h);
       w.scrollRoom = room;
@@ -263,13 +294,14 @@ struct Layout {
       // Children may stick out of a panel (a close control on its corner): only scroll views
       // clip.
       childClip = clip;
+      contentClip = clip;
       w.contentHeight = 0.0f;
       w.scrollOffset = 0.0f;
       w.scrollRoom = 0.0f;
     }
 
     if (p.stack == Placement::Stack::None && !p.scroll) {
-      passThrough(o, r, childClip, opacity);
+      passThrough(o, r, childClip, opacity, &childReach);
       return;
     }
     const auto kids = stacked(o);
@@ -303,7 +335,7 @@ struct Layout {
           const float kw = childWidth(*k, inner.w);
           const float kh = heights[i];
           const float x = alignX(*k, kw) + placement(*k->widget).offset.x * scale;
-          place(*k, Rect{x, top - kh, kw, kh}, childClip, opacity);
+          place(*k, Rect{x, top - kh, kw, kh}, contentClip, opacity, &childReach);
           top -= kh + gap;
         }
         break;
@@ -322,7 +354,7 @@ struct Layout {
                                                             ? naturalHeight(*kids[i], widths[i])
                                                             : inner.h);
           const float y = inner.y + (inner.h - kh) * 0.5f + shift;
-          place(*kids[i], Rect{x, y, widths[i], kh}, childClip, opacity);
+          place(*kids[i], Rect{x, y, widths[i], kh}, contentClip, opacity, &childReach);
           x += widths[i] + gap;
         }
         break;
@@ -339,7 +371,7 @@ struct Layout {
           const float used = static_cast<float>(end - row * cols);
           float x = inner.x + (static_cast<float>(cols) - used) * (cell + gap) * 0.5f;
           for (std::size_t i = row * cols; i < end; ++i) {
-            place(*kids[i], Rect{x, top - rowH, cell, rowH}, childClip, opacity);
+            place(*kids[i], Rect{x, top - rowH, cell, rowH}, contentClip, opacity, &childReach);
             x += cell + gap;
           }
           top -= rowH + gap;
@@ -352,9 +384,9 @@ struct Layout {
     for (const auto& c : o.children()) {
       if (!c->active()) continue;
       if (!c->widget)
-        passThrough(*c, r, childClip, opacity);
+        passThrough(*c, r, childClip, opacity, &childReach);
       else if (placement(*c->widget).free)
-        place(*c, fromAnchors(*c, r), childClip, opacity);
+        place(*c, fromAnchors(*c, r), childClip, opacity, &childReach);
     }
   }
 };

@@ -258,7 +258,10 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   const float strip = figure ? figureStrip(o, inner.w) : 0.0f;
   if (hasPicture) {
     if (style == Style::Tile) {
-      const float side = std::min(inner.w, inner.h - (hasText ? 34.0f * s : 0.0f));
+      // A name that wraps in a narrow tile takes its lines from the picture, not from its own
+      // foot.
+      const float room = hasText ? std::max(34.0f * s, figureCaption(o, inner.w).height) : 0.0f;
+      const float side = std::max(0.0f, std::min(inner.w, inner.h - room));
       const RectF pic{inner.x + (inner.w - side) * 0.5f, inner.top() - side, side, side};
       r_.picture(picture, pic, Color{}, true, true);
       inner.h -= side + 6.0f * s;

@@ -200,3 +200,68 @@ TEST(LayoutUnits, ACompactPlacementsKeysAreCheckedWhereTheyStand) {
 }
 
 }  // namespace
+
+// A card drawn wider than a phone is held to the screen: its fitted height is that of its text
+// wrapped at the held width, else the last lines fall outside it (or a fitted card scrolls for no
+// reason); the same card on a desktop keeps the width it asked for.
+TEST(LayoutUnits, AFittedCardHeldToAPhoneTakesTheHeightOfItsTextAtTheHeldWidth) {
+  const std::string scene = R"({"objects": [{"name": "Card", "text":
+      "Did you know? The Sun holds about 99.8% of all the mass in the solar system.",
+      "ui": {"anchor": "bottom", "pivot": [0.5, 0], "size": [620, 0], "fit": true,
+             "padding": [22, 16], "textSize": 17, "style": "panel"}}]})";
+  const struct {
+    float w, h, ratio;
+    float widthDp;  // what the card takes
+  } cases[] = {{1280, 720, 1, 620}, {1080, 1920, 3, 360 - 16}, {1170, 2532, 3, 390 - 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    engine::Platform platform;
+    engine::Observer observer;
+    engine::World world{platform, observer, nullptr};
+    engine::RoughMeasure measure;
+    world.replaceScene(*engine::parseScene(scene, "units.json", "units", {}));
+    world.setScreenSize({c.w, c.h});
+    world.setPixelRatio(c.ratio);
+    engine::layoutInterface(world, measure);
+    const engine::Object& card = *world.findPath("/Card");
+    const engine::Rect r = card.widget->rect;
+    EXPECT_NEAR(r.w / c.ratio, c.widthDp, 0.01f);
+    const float text = measure.height(card.label->text, false, r.w - 44 * c.ratio, 17 * c.ratio);
+    EXPECT_NEAR(r.h, text + 32 * c.ratio, 0.01f);
+  }
+}
+
+// On a phone, a scroll view whose padding holds a heading and a close control that stand still:
+// what scrolls shows only between the padding, never under them, while a finger pressing a row
+// just by the padding still reaches it.
+TEST(LayoutUnits, WhatScrollsShowsInsideThePaddingWhereTheHeadingStandsStill) {
+  const std::string scene = R"({"objects": [{"name": "Panel",
+      "ui": {"anchor": "center", "size": [300, 300], "stack": "vertical", "scroll": true,
+             "padding": [10, 100, 10, 10], "style": "card"},
+      "children": [
+        {"name": "Heading", "text": "Where to?", "ui": {"free": true, "anchor": "top",
+           "size": [280, 80], "offset": [0, -10], "style": "heading"}},
+        {"name": "A", "text": "A", "button": [], "ui": {"size": [0, 40], "style": "button"}},
+        {"name": "B", "text": "B", "button": [], "ui": {"size": [0, 400], "style": "button"}}]}]})";
+  engine::Platform platform;
+  engine::Observer observer;
+  engine::World world{platform, observer, nullptr};
+  engine::RoughMeasure measure;
+  world.replaceScene(*engine::parseScene(scene, "units.json", "units", {}));
+  world.setScreenSize({390, 844});  // a phone at a ratio of 1
+  engine::layoutInterface(world, measure);
+  const engine::Rect panel = world.findPath("/Panel")->widget->rect;
+  const float innerTop = panel.top() - 100;
+  const engine::Widget& a = *world.findPath("/Panel/A")->widget;
+  EXPECT_NEAR(a.clip.top(), innerTop, 0.01f);
+  EXPECT_GT(a.hit.top(), innerTop) << "a finger by the row lost it to the padding";
+
+  world.findPath("/Panel")->widget->scrollOffset = 60;  // A has gone up, under the heading
+  engine::layoutInterface(world, measure);
+  const engine::Widget& heading = *world.findPath("/Panel/Heading")->widget;
+  const engine::Widget& b = *world.findPath("/Panel/B")->widget;
+  EXPECT_NEAR(heading.rect.top(), panel.top() - 10, 0.01f) << "the heading scrolled";
+  EXPECT_NEAR(b.clip.top(), innerTop, 0.01f);
+  EXPECT_NEAR(b.clip.y, panel.y + 10, 0.01f);
+  EXPECT_LE(a.clip.h, 0.0f) << "the row still shows under the heading";
+}
