@@ -154,7 +154,8 @@ void InterfacePass::drawSizes(const engine::Object& o) {
   // The large body's disc ends a little left of the middle; the small one sits to its right.
   const float bigRight = r.x + r.w * 0.55f;
   auto disc = [&](const BodySize& b, float cx, float d, Color tint) {
-    const std::string pic = "thumb-" + lowerName(b.name);
+    // By the record's key: a name may hold letters that no picture's name does (Hiʻiaka).
+    const std::string pic = "thumb-" + (b.key.empty() ? lowerName(b.name) : b.key);
     const RectF dr{cx - d * 0.5f, cy - d * 0.5f, d, d};
     if (r_.hasPicture(pic))
       r_.picture(pic, dr, Color{}, true, true);
