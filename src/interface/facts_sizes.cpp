@@ -31,6 +31,7 @@ void FactsSizes::load(const std::string& factsFolder) {
       s.name =
           body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>() : key;
       s.radiusKm = r;
+      s.key = key;
       sizes_[key] = s;
     }
   }
@@ -46,8 +47,8 @@ std::vector<BodySize> FactsSizes::comparison(const std::string& key) const {
   if (!body) return {};
   const BodySize* earth = find("earth");
   const BodySize* moon = find("moon");
-  BodySize e = earth ? *earth : BodySize{"Earth", 6371.0};
-  BodySize m = moon ? *moon : BodySize{"the Moon", 1737.4};
+  BodySize e = earth ? *earth : BodySize{"Earth", 6371.0, "earth"};
+  BodySize m = moon ? *moon : BodySize{"the Moon", 1737.4, "moon"};
   std::vector<BodySize> out{*body};
   if (key == "earth") {
     out.push_back(m);

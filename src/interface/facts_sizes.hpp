@@ -11,6 +11,7 @@ namespace interface {
 struct BodySize {
   std::string name;
   double radiusKm = 0.0;
+  std::string key;  // the record's, which also names its thumbnail ("thumb-" + key)
 };
 
 class FactsSizes {

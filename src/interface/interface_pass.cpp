@@ -154,7 +154,8 @@ void InterfacePass::drawSizes(const engine::Object& o) {
   // The large body's disc ends a little left of the middle; the small one sits to its right.
   const float bigRight = r.x + r.w * 0.55f;
   auto disc = [&](const BodySize& b, float cx, float d, Color tint) {
-    const std::string pic = "thumb-" + lowerName(b.name);
+    // By the record's key: a name may hold letters that no picture's name does (Hiʻiaka).
+    const std::string pic = "thumb-" + (b.key.empty() ? lowerName(b.name) : b.key);
     const RectF dr{cx - d * 0.5f, cy - d * 0.5f, d, d};
     if (r_.hasPicture(pic))
       r_.picture(pic, dr, Color{}, true, true);
@@ -343,16 +344,26 @@ void InterfacePass::drawWidget(const engine::Object& o, const State& state) {
   r_.setOpacity(1.0f);
 }
 
+float nameLabelLeft(float x, float labelWidth, float screenWidth, float margin) {
+  const float centred = x - labelWidth * 0.5f;
+  if (!(x >= 0.0f && x <= screenWidth)) return centred;
+  const float lowest = std::min(margin, x);
+  const float highest = std::max(x - labelWidth, screenWidth - margin - labelWidth);
+  return lowest <= highest ? std::clamp(centred, lowest, highest) : centred;
+}
+
 void InterfacePass::drawNameLabels(const engine::World& world) {
   const float s = engine::interfaceScale(world);
+  const float width = world.screenSize().x;
   std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
     if (!o.active()) return;
     if (o.widget) return;  // interface objects are drawn by the layout pass
     if (o.label && !o.label->text.empty() && o.label->position.z > 0.0f) {
       const text::Block& b =
           block(o.label->text, false, 1e4f, 17.0f * s, text::Face::Bold, text::Align::Left);
-      r_.text(b, o.label->position.x - b.width * 0.5f, o.label->position.y + b.height * 0.5f, kText,
-              kOutline, 2.0f * s);
+      // A body near a side of a narrow screen keeps its whole name in sight.
+      const float left = nameLabelLeft(o.label->position.x, b.width, width, 4.0f * s);
+      r_.text(b, left, o.label->position.y + b.height * 0.5f, kText, kOutline, 2.0f * s);
     }
     for (const auto& c : o.children()) walk(*c);
   };

@@ -16,6 +16,12 @@ class Object;
 
 namespace interface {
 
+// Where a body's name label of `labelWidth` starts on a screen `screenWidth` wide, for a body
+// seen at `x`: centred on the body, but slid in from a side it would run past, by no more than
+// keeps the body's point under the name, and `margin` clear of the edge where that allows. A
+// body off the screen keeps its label centred on it, off the screen too.
+float nameLabelLeft(float x, float labelWidth, float screenWidth, float margin);
+
 // The look of the interface: what each widget style draws, in the colours of the visual brief.
 // It reads the scene's interface objects as the layout left them and draws them back to front
 // with the renderer's primitives; it knows no window system, so every host shares it.

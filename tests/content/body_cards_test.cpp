@@ -87,4 +87,18 @@ TEST(BodyCardTexts, EachRecordNamedHoldsTheBodysSize) {
   }
 }
 
+// The card's size picture draws each body by its thumbnail, named after its record; a body
+// without one is a plain tinted disc, which told the reader nothing of the body. Only the Sun is
+// drawn as a disc on purpose: its glow would be cut into a band by the frame.
+TEST(BodyCardTexts, EachRecordNamedHasItsOwnThumbnail) {
+  std::ifstream in(fs::path(ORRERY_CONTENT_DIR) / "pictures.json");
+  const Json pictures = Json::parse(in, nullptr, false);
+  ASSERT_TRUE(pictures.is_object());
+  for (const Card& c : shippedCards()) {
+    const std::string record = c.with.value("record", "");
+    if (record.empty() || record == "sun") continue;
+    EXPECT_TRUE(pictures.contains("thumb-" + record)) << c.where << ": no thumb-" << record;
+  }
+}
+
 }  // namespace

@@ -175,6 +175,30 @@ TEST(Check, TargetsOverCloseBodiesAreSoundAndOneUnderAControlIsNamed) {
       << r.out;
 }
 
+// A model view framed for a wider screen: on a phone a body cut by the screen's side is named,
+// though its centre, where it is pressed, shows; a larger screen may leave it so.
+TEST(Check, ABodyCutByAPhonesSideIsNamed) {
+  BadContent content;
+  content.write("scenes/Side.json",
+                R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "camera": {"main": true, "fov": 40}},
+    {"name": "Middle", "position": [0, 0, 0], "model": {"mesh": "sphere", "material": "moon"}},
+    {"name": "Side", "position": [1.6, 0, 0], "model": {"mesh": "sphere", "material": "moon"}},
+    {"name": "BodySpots", "ui": {"anchor": "fill", "blocks": false}, "children": [
+      {"use": "bodySpot", "with": {"name": "Middle", "body": "/Middle", "title": "Middle",
+       "circles": "Circles the Sun", "record": "", "text": "A short paragraph.", "reading": ""}},
+      {"use": "bodySpot", "with": {"name": "Side", "body": "/Side", "title": "Side",
+       "circles": "Circles the Sun", "record": "", "text": "A short paragraph.", "reading": ""}}]},
+    {"use": "bodyCard", "with": {"spots": "/BodySpots"}}
+  ]})");
+  const auto r = content.check();
+  EXPECT_NE(r.out.find("/BodySpots/Side: at 390x844@3 at the start: leaves the screen"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("/BodySpots/Side: at 720x1280"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("/BodySpots/Middle:"), std::string::npos) << r.out;
+}
+
 // A style's name misspelt in a shipped scene: the control would lose its look without a word.
 TEST(Check, AMisspeltStyleInTheShippedMenuIsNamedAtItsFileAndPlace) {
   BadContent content;

@@ -257,7 +257,9 @@ class LayoutCheck {
       const engine::Rect tall = view                ? view->widget->rect
                                 : widget.overModels ? engine::Rect{middle.x, middle.y, 0.0f, 0.0f}
                                                     : r;
-      const engine::Rect across = widget.overModels ? tall : r;
+      // On a phone a body of a model view stands whole across the screen: a narrow screen that
+      // cut the outer ones in half was a view framed for a wider one.
+      const engine::Rect across = widget.overModels && !shape.phone() ? tall : r;
       if (across.x < -kSlop || across.right() > w + kSlop || tall.y < -kSlop ||
           tall.top() > h + kSlop) {
         report(s, *o, shape, "off",
