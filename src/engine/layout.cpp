@@ -177,16 +177,33 @@ struct Layout {
     const float ay1 = parent.y + parent.h * p.anchorMax.y;
     float w = (ax1 - ax0) + p.size.x * scale;
     if (p.maxWidth > 0.0f) w = std::min(w, p.maxWidth * scale);
+    const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
+    // A text held narrower on a phone wraps to more lines: its height is measured at the width
+    // it will have, not at the one it asked for.
+    if (shape.compact && !o.widget->overModels && sticksOutAcross(px - w * p.pivot.x, w, parent))
+      w = std::min(w, heldWidth(parent));
     float h = p.fit ? naturalHeight(o, w) : (ay1 - ay0) + p.size.y * scale;
     // A fitted panel never grows past its anchors' room, when it has some, less a negative
     // size's margins.
     if (p.fit && ay1 > ay0) h = std::min(h, std::max(0.0f, (ay1 - ay0) + p.size.y * scale));
-    const float px = ax0 + (ax1 - ax0) * p.pivot.x + p.offset.x * scale;
     const float py = ay0 + (ay1 - ay0) * p.pivot.y + p.offset.y * scale;
     Rect r{px - w * p.pivot.x, py - h * p.pivot.y, std::max(0.0f, w), std::max(0.0f, h)};
     // A target over a model stays centred on its body, wherever the body is.
     if (shape.compact && !o.widget->overModels) r = within(r, parent);
     return r;
+  }
+
+  static bool sticksOutAcross(float x, float w, const Rect& parent) {
+    const float slop = 0.5f;
+    return x < parent.x - slop || x + w > parent.right() + slop;
+  }
+
+  // The widest a phone lets an object be in `parent`: the parent itself, less the screen's margin
+  // when it spans the screen.
+  float heldWidth(const Rect& parent) const {
+    const bool screenWide = parent.x == screen.x && parent.w == screen.w && parent.h == screen.h;
+    const float m = screenWide ? kCompactMarginDp * scale : 0.0f;
+    return parent.w - 2.0f * m > 0.0f ? parent.w - 2.0f * m : parent.w;
   }
 
   // On a phone nothing stands past its parent (or past the screen's margin): what is wider or
