@@ -335,6 +335,20 @@ const Kind kKinds[] = {
       ": /Canvas/Upper: at 390x844@3 at the start: draws over /Canvas/Lower ("},
      {": /Canvas/List/Caption:", ": /Canvas/Roomy:", ": /Canvas/List/Small: at 1280x720",
       ": /Canvas/List/Tight1: at 720x1280", ": /Canvas/Row/First:"}},
+    // Two glass panels side by side on a desktop meet on a phone, each held to its width: the
+    // one in front is caught lying over the other; a panel inside a panel is its content.
+    {"two glass panels over each other on a phone",
+     R"({"objects": [{"name": "Canvas", "children": [
+          {"name": "Left", "ui": {"anchor": "top-left", "pivot": [0, 1], "size": [340, 200],
+                                  "offset": [16, -16], "style": "panel"},
+           "children": [{"name": "Inner", "ui": {"anchor": "center", "size": [200, 80],
+                                                 "style": "panel"}}]},
+          {"name": "Right", "ui": {"anchor": "top-right", "pivot": [1, 1], "size": [340, 200],
+                                   "offset": [-16, -16], "style": "panel"}}
+        ]}]})",
+     {": /Canvas/Right: at 390x844@3 at the start: lies over the panel /Canvas/Left (",
+      ": /Canvas/Right: at 360x640@3 at the start: lies over the panel /Canvas/Left ("},
+     {": /Canvas/Right: at 1280x720", ": /Canvas/Right: at 720x1280", "/Canvas/Left/Inner:"}},
 };
 
 class CheckFinds : public ::testing::TestWithParam<Kind> {};

@@ -22,6 +22,9 @@ const char* kScene = R"({"objects": [{"name": "Canvas", "children": [
      "compact": {"size": [100, 100], "landscape": {"size": [120, 100]}}}},
   {"name": "Wide", "ui": {"anchor": "top", "pivot": [0.5, 1], "size": [600, 50],
      "offset": [0, -10], "style": "panel"}},
+  {"name": "Caption", "text": "Positions for today; distances squeezed so every orbit fits",
+   "ui": {"anchor": "bottom", "pivot": [0.5, 0], "size": [660, 0], "fit": true,
+     "padding": [20, 8], "style": "caption", "textSize": 17}},
   {"name": "Small", "text": "S", "button": [],
    "ui": {"anchor": "center", "size": [30, 30], "offset": [-100, 0], "style": "round"}},
   {"name": "Left", "text": "L", "button": [],
@@ -93,6 +96,25 @@ TEST(LayoutUnits, OnAPhoneWhatIsWiderThanTheScreenIsHeldInsideItsMargins) {
   EXPECT_NEAR(r.top(), 2532 - 10 * 3, 0.01f);  // where it fits, it stays
   Screen desktop(1280, 720, 1);                // a desktop lets it stand as placed
   EXPECT_FLOAT_EQ(desktop.widget("/Canvas/Wide").rect.w, 600);
+}
+
+TEST(LayoutUnits, AFittedTextHeldNarrowerOnAPhoneTakesTheHeightOfItsWrappedLines) {
+  struct Shape {
+    const char* screen;
+    float w, h, ratio;
+  };
+  const Shape shapes[] = {
+      {"390x844", 1170, 2532, 3}, {"360x640", 1080, 1920, 3}, {"a desktop window", 1280, 720, 1}};
+  for (const Shape& c : shapes) {
+    SCOPED_TRACE(c.screen);
+    Screen s(c.w, c.h, c.ratio);
+    const engine::Object* o = s.world.findPath("/Canvas/Caption");
+    const engine::Widget& w = *o->widget;
+    const float inner = w.rect.w - 40 * c.ratio;
+    const float text = s.measure.height(o->label->text, false, inner, 17 * c.ratio);
+    EXPECT_LE(w.rect.w, c.w - 2 * engine::kCompactMarginDp * c.ratio + 0.01f);
+    EXPECT_NEAR(w.rect.h, text + 16 * c.ratio, 0.01f);
+  }
 }
 
 TEST(LayoutUnits, ASmallControlIsReachedOverAFingersSquareTheNearestWinning) {

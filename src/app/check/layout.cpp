@@ -239,6 +239,7 @@ class LayoutCheck {
     if (shape.phone()) {
       phone(s, shape, state);
       overlaps(s, shape, state, before);
+      panelOverlaps(s, shape, state);
     }
     for (engine::Object* o : engine::interfaceObjects(world)) {
       const engine::Widget& widget = *o->widget;
@@ -348,6 +349,33 @@ class LayoutCheck {
         const engine::Rect both = a->widget->clip.intersect(b->widget->clip);
         if (both.w <= kSlop || both.h <= kSlop) continue;
         report(s, *b, shape, "overlap", state + ": draws over " + a->path() + " " + rectText(both));
+      }
+    }
+  }
+
+  // On a phone two glass panels shown together share the screen: through the glass of the one
+  // in front the other's text would show, and the front one's edge would cut it.
+  void panelOverlaps(const Scene& s, const Shape& shape, const std::string& state) {
+    const engine::World& world = driver_->world();
+    const engine::ScreenShape screen = engine::screenShape(world);
+    std::vector<const engine::Object*> panels;
+    for (const engine::Object* o : engine::interfaceObjects(world)) {
+      const engine::Widget& w = *o->widget;
+      bool scrolls = false;
+      if (o->shown() && w.opacity >= 0.5f && !w.clip.empty() &&
+          (w.style == engine::Style::Panel || w.style == engine::Style::Sheet) &&
+          !panelOf(*o, screen, scrolls))
+        panels.push_back(o);
+    }
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      for (std::size_t j = i + 1; j < panels.size(); ++j) {
+        const engine::Object* a = panels[i];
+        const engine::Object* b = panels[j];
+        if (modalOf(*a) != modalOf(*b)) continue;
+        const engine::Rect both = a->widget->clip.intersect(b->widget->clip);
+        if (both.w <= kSlop || both.h <= kSlop) continue;
+        report(s, *b, shape, "overlap",
+               state + ": lies over the panel " + a->path() + " " + rectText(both));
       }
     }
   }
