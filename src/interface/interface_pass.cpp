@@ -157,9 +157,9 @@ void InterfacePass::drawSizes(const engine::Object& o) {
     // By the record's key: a name may hold letters that no picture's name does (Hiʻiaka).
     const std::string pic = "thumb-" + (b.key.empty() ? lowerName(b.name) : b.key);
     const RectF dr{cx - d * 0.5f, cy - d * 0.5f, d, d};
-    if (r_.hasPicture(pic))
-      r_.picture(pic, dr, Color{}, true, true);
-    else
+    // A card may open over any body: its thumbnail is made once asked for, the tinted disc
+    // standing in for the frame or two until then.
+    if (!r_.hasPicture(pic) || !r_.pictureWhenReady(pic, dr, Color{}, true, true))
       r_.panel(dr, d * 0.5f, tint, kClear, 0.0f, 0.0f);
   };
   // The Sun has no thumbnail: its glow would be cut into a band by the frame.

@@ -61,6 +61,8 @@ class FrameComposer {
   void panel(RectF r, float radius, Color fill, Color border, float borderWidth, float shadow);
   void icon(std::string_view name, RectF r, Color color);
   void picture(std::string_view name, RectF r, Color tint, bool cover, bool round);
+  // As picture, for a picture made when first asked for: false (and nothing drawn) until then.
+  bool pictureWhenReady(std::string_view name, RectF r, Color tint, bool cover, bool round);
   void text(const text::Block& block, float x, float top, Color color, Color outline,
             float outlineWidth);
   void pushClip(RectF r);
@@ -68,6 +70,8 @@ class FrameComposer {
   void setOpacity(float alpha);
 
  private:
+  void drawPicture(const PictureStore::Entry& p, std::string_view name, RectF r, Color tint,
+                   bool cover, bool round);
   void uploadGlyphs(const text::Atlas::Region& r);
   Scissor clip() const { return clips_.empty() ? Scissor{} : clips_.back(); }
   // Whether a rectangle, within half a pixel, covers the whole screen.

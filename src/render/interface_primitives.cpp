@@ -132,6 +132,19 @@ void FrameComposer::picture(std::string_view name, RectF r, Color tint, bool cov
           hex(0xFFFFFF, 0.12f * tint.a), 1.0f, 0.0f);
     return;
   }
+  drawPicture(*p, name, r, tint, cover, round);
+}
+
+bool FrameComposer::pictureWhenReady(std::string_view name, RectF r, Color tint, bool cover,
+                                     bool round) {
+  const PictureStore::Entry* p = queue_.pictureWhenReady(name);
+  if (p) drawPicture(*p, name, r, tint, cover, round);
+  return p != nullptr;
+}
+
+void FrameComposer::drawPicture(const PictureStore::Entry& entry, std::string_view name, RectF r,
+                                Color tint, bool cover, bool round) {
+  const PictureStore::Entry* p = &entry;
   RectF box = r;
   if (round) {
     const float side = std::min(r.w, r.h);

@@ -79,6 +79,16 @@ const PictureStore::Entry* PreparationQueue::picture(std::string_view name) {
   return made;
 }
 
+const PictureStore::Entry* PreparationQueue::pictureWhenReady(std::string_view name) {
+  if (const PictureStore::Entry* made = parts_.pictures.made(name)) return made;
+  if (parts_.pictures.missing(name)) return nullptr;
+  if (const auto waiting = waitingPictures_.find(name); waiting != waitingPictures_.end())
+    waitingPictures_.erase(waiting);
+  if (std::find(shownPictures_.begin(), shownPictures_.end(), name) == shownPictures_.end())
+    shownPictures_.insert(shownPictures_.begin(), std::string(name));
+  return nullptr;
+}
+
 void PreparationQueue::askWider(std::string_view name, int width) {
   int& asked = widerStills_[std::string(name)];
   asked = std::max(asked, width);

@@ -62,6 +62,9 @@ class PreparationQueue {
   void expect(const engine::SceneDesc& scene);
 
   // A picture as a frame draws it: nullptr while a stand-in stands in its place.
+  // A picture a reader's press may bring at any time (a body's card): asked for, it is made
+  // between frames, first in line, with nothing said; null until it is made.
+  const PictureStore::Entry* pictureWhenReady(std::string_view name);
   const PictureStore::Entry* picture(std::string_view name);
   // A still shown wider than it was drawn: drawn again so before the next frame.
   void askWider(std::string_view name, int width);

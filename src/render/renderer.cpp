@@ -295,6 +295,12 @@ void Renderer::picture(std::string_view name, RectF r, Color tint, bool cover, b
   impl_->composer.picture(name, r, tint, cover, round);
 }
 
+bool Renderer::pictureWhenReady(std::string_view name, RectF r, Color tint, bool cover,
+                                bool round) {
+  const CountInto counting(impl_->counts);
+  return impl_->composer.pictureWhenReady(name, r, tint, cover, round);
+}
+
 void Renderer::text(const text::Block& block, float x, float top, Color color, Color outline,
                     float outlineWidth) {
   impl_->composer.text(block, x, top, color, outline, outlineWidth);

@@ -134,6 +134,10 @@ class Renderer {
   // `cover` fills the rectangle cropping the picture, otherwise it is letterboxed; `round`
   // draws it in a circle.
   void picture(std::string_view name, RectF r, Color tint, bool cover, bool round = false);
+  // As picture, for a picture a press may bring at any time and that need not be made with the
+  // scene (a body's card): made between frames once asked for; false, drawing nothing, until
+  // then.
+  bool pictureWhenReady(std::string_view name, RectF r, Color tint, bool cover, bool round);
   bool hasPicture(std::string_view name) const;
   // The caption content/pictures.json gives a picture ("" for none), and its width over its
   // height (0 for a picture the renderer does not know).

@@ -257,6 +257,36 @@ TEST(Preparation, AStillDrawnBeforeItsMapsArrivedIsDrawnAgainWithThem) {
   EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
 }
 
+// A picture no scene names, asked for as a press brings it (a body's card): nothing in the frame
+// that asks, made between frames after it, and no word of a preparation missed.
+TEST(Preparation, APictureAskedForWhenReadyIsMadeBetweenFramesUnsaid) {
+  RENDER_TEST_NEEDS_GL();
+  const auto content = render_test::freshFolder("when-ready-content");
+  const auto assets = render_test::freshFolder("when-ready-assets");
+  render_test::writeFile(content / "materials.json", R"({"red": {"color": "#F02020"}})");
+  render_test::writeFile(content / "pictures.json", R"({"thumb-red": {"size": [128, 128],
+    "light": [0, 0, -1], "bodies": [{"mesh": "sphere", "material": "red"}]}})");
+  TestWorld world(kCamera);
+  TestRenderer r(content, assets);
+  r->prepareShown(*world);
+  prepareAll(r);
+  const auto drawn = [&] {
+    r->beginFrame(640, 360);
+    const bool made =
+        r->pictureWhenReady("thumb-red", {256, 116, 128, 128}, render::hex(0xFFFFFF), true, true);
+    r->endFrame();
+    return made;
+  };
+  EXPECT_FALSE(drawn()) << "not made in the frame that first asks for it";
+  prepareAll(r);
+  EXPECT_TRUE(drawn()) << "made between frames";
+  Pixels p;
+  p.rgba = r->readPixels(p.width, p.height);
+  const std::uint8_t* c = p.at(320, 180);
+  EXPECT_GT(c[0], c[1] + 40) << "the still's red body";
+  EXPECT_EQ(notPrepared(r), 0) << (r.warnings.empty() ? "" : r.warnings.front());
+}
+
 TEST(Preparation, AScenesProgramsExpectedBeforeItsLoadAreNotBuiltWhenItLoads) {
   RENDER_TEST_NEEDS_GL();
   engine::SceneLibrary library(ORRERY_CONTENT_DIR);
