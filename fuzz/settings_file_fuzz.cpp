@@ -1,24 +1,13 @@
 // The settings file reader: any bytes in the file are read without a failure (a garbled file
 // counts as empty), and a write afterwards leaves a file that reads back as what was written.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz_support.hpp"
 #include "platform/common/settings_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(fuzz::settingsFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) std::abort();
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) std::abort();
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
+  fuzz::writeInput(fuzz::settingsFile(), data, size);
 
   platform::SettingsFile settings(fuzz::settingsFile(), [](const std::string&) {});
   const auto muted = settings.getInt("Muted");
